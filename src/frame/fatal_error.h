@@ -1,0 +1,12 @@
+#pragma once
+// Every file or data error ends the program: the system's error report and
+// what it concerns, on standard error and on the screen, then a key, then exit 1.
+
+#include <string>
+
+inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kInputPastEnd = "Input past end of file";
+inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
+inline constexpr const char* kSubscriptOutOfRange = "Subscript out of range";
+
+[[noreturn]] void FatalError(const std::string& report, const std::string& subject);

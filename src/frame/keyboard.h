@@ -1,0 +1,14 @@
+#pragma once
+// One key string at a time lands in currentKey: empty, one character, or NUL
+// followed by the scan-code character of an extended key.
+
+#include <string>
+
+// Letters A..Z become a..z; other bytes are unchanged.
+std::string LowerCaseKey(std::string key);
+
+// One poll that does not wait, lower-cased.
+std::string PollKeyLowered();
+
+void ReadKey();
+void FlushKeyboard();

@@ -1,0 +1,4 @@
+#include "frontend/main_menu.h"
+#include "platform/platform.h"
+
+void RunMenu() { platform::FatalExit("RunMenu not built yet"); }

@@ -1,0 +1,35 @@
+#pragma once
+// The headless backend: no window, no sound device, virtual time, scripted
+// keys and a record of what happened. Tests and gravlok-headless drive it.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::headless {
+
+struct Options {
+  std::string dir = ".";       // game directory
+  std::string script;          // script text (not a file name): "TIME KEY [KEY ...]" lines
+  double clock = 36000.0;      // clock reading at program start, seconds since midnight
+  double until = 600.0;        // virtual time at which a run still going is stopped (status 3)
+  std::string traceFile;       // where to write the trace when the run ends; empty: nowhere
+  std::vector<std::pair<double, std::string>> snaps;  // PNG of the display at time T
+  std::string snapExit;        // PNG of the display when the run ends
+};
+
+// Runs body on a fresh headless machine; returns the program's exit status
+// (0 when body returns, the status of platform::Exit, 1 after a fatal error,
+// 3 when --until stopped it).
+int Run(const Options& options, const std::function<void()>& body);
+
+// Parses a script; false with a message for a bad line.
+bool ParseScript(const std::string& text, std::string& error);
+
+// What the last (or current) run recorded: "TIME EVENT ARGS" lines.
+const std::vector<std::string>& Trace();
+// Virtual seconds since the run began.
+double Now();
+
+}  // namespace platform::headless

@@ -1,0 +1,68 @@
+#pragma once
+// Everything that touches the machine: the display and its DAC, the keyboard,
+// the clock and waits, the speaker, files, running a program, the end.
+// Two backends implement it: SDL2 (the game) and headless (tests, tools).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/game_state.h"
+
+namespace platform {
+
+// The display's frame buffer: the first 64,000 bytes are visible.
+Surface& VideoMemory();
+
+// Sets one DAC entry; like the VGA, the DAC keeps the low 6 bits of each level.
+void WriteDac(int index, int red, int green, int blue);
+// Reads one DAC entry back (levels 0..63).
+void ReadDac(int index, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue);
+
+// A page has been copied to video memory: at most 35 of these a second, each shown.
+void ShowFrame();
+// Sleeps until the next 1/70 s refresh, then shows the display.
+void WaitRetrace();
+// An empty counted loop of the original: n passes last n / 700,000 s.
+void BusyWait(long passes);
+
+// One keyboard poll that does not wait: "", one character, or NUL + scan code.
+std::string PollKey();
+// Shows the display and waits for the next key, which it takes from the buffer.
+std::string WaitKey();
+// Shows the display and waits n seconds or until a key is pressed after the
+// wait began; that key stays in the buffer.
+void WaitSecondsOrKey(double seconds);
+
+// Seconds since midnight, advancing once per timer tick (1,193,180 / 65,536 a second).
+float ClockSeconds();
+// Sleeps until the clock reads at least target, or midnight falls meanwhile.
+void WaitForClock(float target);
+
+// Queues a speaker note: frequency (0 for a rest), sounding and silent 1/400 s units.
+void QueueTone(int hertz, int soundingUnits, int silentUnits);
+// Shows the display and waits until every queued note has played.
+void WaitTonesPlayed();
+
+// Files below the game directory, named as the game names them ("pcx\menuscn.pcx").
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath);
+// Replaces the file only once the new one is complete; false when it cannot.
+bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
+// A direct byte-for-byte copy; false when it cannot.
+bool CopyFile(const std::string& fromDosPath, const std::string& toDosPath);
+
+// Runs an external program from the game directory, without a shell, and waits.
+void RunProgram(const std::string& program);
+
+// Reports a fatal error, shows the display, waits for a key, ends with status 1.
+[[noreturn]] void FatalExit(const std::string& message);
+// Ends the program with the given status.
+[[noreturn]] void Exit(int status);
+
+// Thrown by Exit and FatalExit; each backend's entry point catches it.
+struct ProgramEnd {
+  int status;
+};
+
+}  // namespace platform

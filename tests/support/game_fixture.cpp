@@ -1,0 +1,69 @@
+#include "support/game_fixture.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "frame/startup.h"
+
+namespace fs = std::filesystem;
+
+std::string MakeGameDir() {
+  static std::atomic<int> counter{0};
+  fs::path dir = fs::temp_directory_path() /
+                 ("gravlok-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::copy(GRAVLOK_GAME_DIR, dir, fs::copy_options::recursive);
+  return dir.string();
+}
+
+GameRun RunHeadless(platform::headless::Options options, const std::function<void()>& body) {
+  GameRun run;
+  run.dir = options.dir;
+  run.status = platform::headless::Run(options, body);
+  run.trace = platform::headless::Trace();
+  return run;
+}
+
+GameRun RunGameIn(const std::string& dir, const std::string& script, double until) {
+  platform::headless::Options options;
+  options.dir = dir;
+  options.script = script;
+  options.until = until;
+  return RunHeadless(options, [] { RunProgram(); });
+}
+
+GameRun RunGame(const std::string& script, double until) { return RunGameIn(MakeGameDir(), script, until); }
+
+std::vector<std::string> TraceEvents(const std::vector<std::string>& trace, const std::string& event) {
+  std::vector<std::string> found;
+  for (const std::string& line : trace) {
+    std::istringstream in(line);
+    std::string time, name;
+    in >> time >> name;
+    if (name != event) continue;
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    found.push_back(rest);
+  }
+  return found;
+}
+
+double TraceTime(const std::string& line) { return std::strtod(line.c_str(), nullptr); }
+
+std::vector<unsigned char> ReadGameFile(const std::string& dir, const std::string& relativePath) {
+  std::ifstream in(fs::path(dir) / relativePath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteGameFile(const std::string& dir, const std::string& relativePath, const std::string& content) {
+  fs::path path = fs::path(dir) / relativePath;
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}

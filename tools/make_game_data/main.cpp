@@ -1,0 +1,2 @@
+// Placeholder until the data tool lands.
+int main() { return 0; }
