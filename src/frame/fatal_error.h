@@ -8,5 +8,7 @@ inline constexpr const char* kFileNotFound = "File not found";
 inline constexpr const char* kInputPastEnd = "Input past end of file";
 inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
 inline constexpr const char* kSubscriptOutOfRange = "Subscript out of range";
+// A file that cannot be written.
+inline constexpr const char* kDeviceIoError = "Device I/O error";
 
 [[noreturn]] void FatalError(const std::string& report, const std::string& subject);
