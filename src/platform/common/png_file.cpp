@@ -1,0 +1,54 @@
+#include "platform/common/png_file.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <png.h>
+
+namespace platform::common {
+
+std::vector<std::uint8_t> DisplayRgb(const Surface& video, const DacLevels& dac) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(kScreenWidth * kScreenHeight * 3);
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    for (std::uint8_t level : dac[video[i]]) rgb.push_back(EightBitLevel(level & 63));
+  }
+  return rgb;
+}
+
+namespace {
+
+// Kept apart from WritePng so no object with a destructor lives across setjmp.
+bool WriteRows(std::FILE* file, int width, int height, const std::vector<png_bytep>& rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, const_cast<png_bytepp>(rows.data()));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+  if (width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3) return false;
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rgb.data() + static_cast<std::size_t>(y) * width * 3);
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = WriteRows(file, width, height, rows);
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace platform::common

@@ -1,0 +1,27 @@
+#pragma once
+// Pictures as PNG files: snapshots of the display and previews of the art.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/game_state.h"
+
+namespace platform::common {
+
+// 256 DAC entries of red, green and blue levels 0..63.
+using DacLevels = std::array<std::array<std::uint8_t, 3>, 256>;
+
+// A 6-bit DAC level as an 8-bit one, so 63 is full white.
+inline std::uint8_t EightBitLevel(std::uint8_t level) {
+  return static_cast<std::uint8_t>((level << 2) | (level >> 4));
+}
+
+// The visible 320 x 200 picture as RGB bytes, row by row.
+std::vector<std::uint8_t> DisplayRgb(const Surface& video, const DacLevels& dac);
+
+// Writes width x height RGB bytes (row by row) as an 8-bit RGB PNG; false when it cannot.
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+
+}  // namespace platform::common
