@@ -3,3 +3,10 @@
 // star field. It starts every match and never returns.
 
 [[noreturn]] void RunMenu();
+
+// The cursor marker of the main menu and the options pages.
+inline constexpr const char* kCursorMarker = "  \xAF>";
+
+// Sets menuScreen and the background picture of that screen together
+// (0 main menu, 1 and 2 the options pages, 3 the about page aboutPage).
+void GoToScreen(int screen);
