@@ -20,7 +20,10 @@ class TextItems {
   std::string ReadString();
 
  private:
+  // Skips blanks and line ends; false at the end of the file.
   bool SkipToItem();
+  // Skips blanks and the one comma or line end that closes an item.
+  void SkipSeparator();
   std::string path_;
   std::vector<std::uint8_t> bytes_;
   std::size_t pos_ = 0;

@@ -1,7 +1,50 @@
 #include "frame/keyboard.h"
+
+#include "frame/game_state.h"
 #include "platform/platform.h"
 
-std::string LowerCaseKey(std::string key) { return key; }
-std::string PollKeyLowered() { return platform::PollKey(); }
-void ReadKey() { platform::FatalExit("ReadKey not built yet"); }
-void FlushKeyboard() { platform::FatalExit("FlushKeyboard not built yet"); }
+namespace {
+
+using namespace std::string_literals;
+
+struct KeyMapping {
+  std::string key;
+  std::string becomes;
+};
+
+// The keypad's cursor and editing keys act as its digits whatever Num Lock says.
+const KeyMapping kKeyMappings[] = {
+    {"\0k"s, "4"}, {"\0m"s, "6"}, {"\0h"s, "8"}, {"\0p"s, "2"}, {"\0i"s, "9"}, {"\0g"s, "7"},
+    {"\0q"s, "3"}, {"\0o"s, "1"}, {"\0r"s, "0"}, {"\0s"s, "."}, {"\r", " "},
+};
+
+}  // namespace
+
+std::string LowerCaseKey(std::string key) {
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+std::string PollKeyLowered() { return LowerCaseKey(platform::PollKey()); }
+
+void ReadKey() {
+  game.currentKey = PollKeyLowered();
+  while (!platform::PollKey().empty()) {
+  }
+  for (const KeyMapping& mapping : kKeyMappings) {
+    if (game.currentKey == mapping.key) {
+      game.currentKey = mapping.becomes;
+      return;
+    }
+  }
+}
+
+void FlushKeyboard() {
+  for (;;) {
+    bool polledKey = !platform::PollKey().empty();
+    if (!polledKey && game.currentKey.empty()) return;
+    game.currentKey.clear();
+  }
+}
