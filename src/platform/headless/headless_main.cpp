@@ -1,7 +1,75 @@
+// gravlok-headless: the whole game on the headless backend, driven by a key script.
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
 #include "frame/startup.h"
 #include "platform/headless/headless.h"
 
-int main() {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: gravlok-headless [--dir DIR] [--script FILE] [--clock S] [--until S] [--trace FILE]"
+    " [--snap T=FILE]... [--snap-exit FILE]";
+
+int BadCommandLine(const std::string& message) {
+  std::cerr << "gravlok-headless: " << message << "\n" << kUsage << "\n";
+  return 2;
+}
+
+bool ParseSeconds(const std::string& text, double& seconds) {
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(seconds);
+}
+
+bool ReadText(const std::string& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  text = content.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   platform::headless::Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option != "--dir" && option != "--script" && option != "--clock" && option != "--until" &&
+        option != "--trace" && option != "--snap" && option != "--snap-exit") {
+      return BadCommandLine("unknown option " + option);
+    }
+    if (i + 1 >= argc) return BadCommandLine(option + " needs a value");
+    const std::string value = argv[++i];
+    if (option == "--dir") {
+      options.dir = value;
+    } else if (option == "--script") {
+      if (!ReadText(value, options.script)) return BadCommandLine("cannot read the script " + value);
+    } else if (option == "--clock") {
+      if (!ParseSeconds(value, options.clock)) return BadCommandLine("bad --clock " + value);
+    } else if (option == "--until") {
+      if (!ParseSeconds(value, options.until)) return BadCommandLine("bad --until " + value);
+    } else if (option == "--trace") {
+      options.traceFile = value;
+    } else if (option == "--snap") {
+      const std::size_t equals = value.find('=');
+      double time = 0;
+      if (equals == std::string::npos || equals + 1 == value.size() || !ParseSeconds(value.substr(0, equals), time)) {
+        return BadCommandLine("bad --snap " + value + " (want T=FILE)");
+      }
+      options.snaps.emplace_back(time, value.substr(equals + 1));
+    } else {
+      options.snapExit = value;
+    }
+  }
+  std::string error;
+  if (!platform::headless::ParseScript(options.script, error)) return BadCommandLine(error);
   return platform::headless::Run(options, [] { RunProgram(); });
 }
