@@ -1,8 +1,68 @@
 #include "media/screen_files.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "frame/fatal_error.h"
 #include "platform/platform.h"
 
-void SaveImageFile(const std::string&, const Surface&, long, long) { platform::FatalExit("SaveImageFile not built yet"); }
-void LoadImageFile(const std::string&, Surface&, long) { platform::FatalExit("LoadImageFile not built yet"); }
-void LoadScreen(const std::string&, Surface&, int) { platform::FatalExit("LoadScreen not built yet"); }
-void SaveScreen(const std::string&, const Surface&, int) { platform::FatalExit("SaveScreen not built yet"); }
-void CopyPage(const Surface&, Surface&, const std::string&) { platform::FatalExit("CopyPage not built yet"); }
+namespace {
+
+constexpr std::size_t kHeaderBytes = 7;
+constexpr std::uint8_t kMarker = 0xFD;
+constexpr long kVideoSegment = 0xA000;
+
+void PutWord(std::vector<std::uint8_t>& bytes, long value) {
+  bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  bytes.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+std::size_t WindowIndex(long bytePosition, long offset) {
+  return static_cast<std::size_t>((bytePosition + offset) & 0xFFFF);
+}
+
+std::string ScreenPath(const std::string& name) { return "pcx\\" + name + ".pcx"; }
+
+}  // namespace
+
+void SaveImageFile(const std::string& path, const Surface& surface, long bytePosition, long length) {
+  // Only video memory has a paragraph address; readers never look at it.
+  const long segment = &surface == &platform::VideoMemory() ? kVideoSegment + bytePosition / 16 : 0;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kHeaderBytes + static_cast<std::size_t>(std::max(length, 0L)));
+  bytes.push_back(kMarker);
+  PutWord(bytes, segment);
+  PutWord(bytes, 0);
+  PutWord(bytes, length);
+  for (long i = 0; i < length; ++i) bytes.push_back(surface[WindowIndex(bytePosition, i)]);
+  if (!platform::WriteFile(path, bytes)) FatalError(kDeviceIoError, path);
+}
+
+void LoadImageFile(const std::string& path, Surface& surface, long bytePosition) {
+  const std::optional<std::vector<std::uint8_t>> file = platform::ReadFile(path);
+  if (!file) FatalError(kFileNotFound, path);
+  const std::vector<std::uint8_t>& bytes = *file;
+  if (bytes.size() < kHeaderBytes) FatalError(kInputPastEnd, path);
+  const std::size_t length = bytes[5] | (bytes[6] << 8);
+  // A body shorter than its length loads what is there.
+  const std::size_t available = std::min(length, bytes.size() - kHeaderBytes);
+  for (std::size_t i = 0; i < available; ++i) {
+    surface[WindowIndex(bytePosition, static_cast<long>(i))] = bytes[kHeaderBytes + i];
+  }
+}
+
+void LoadScreen(const std::string& name, Surface& surface, int origin) {
+  LoadImageFile(ScreenPath(name), surface, origin);
+}
+
+// The dump always starts at the surface's first byte, whatever origin the caller names.
+void SaveScreen(const std::string& name, const Surface& surface, int) {
+  SaveImageFile(ScreenPath(name), surface, 0, kScreenImageLength);
+}
+
+void CopyPage(const Surface& source, Surface& destination, const std::string& tempFile) {
+  SaveImageFile(tempFile, source, 0, kScreenImageLength);
+  LoadImageFile(tempFile, destination, 0);
+  if (&destination == &platform::VideoMemory()) platform::ShowFrame();
+}

@@ -1,16 +1,46 @@
 #include "media/surfaces.h"
+
+#include <algorithm>
+
 #include "platform/platform.h"
 
+namespace {
+
+bool InsideWindow(int x, int y) { return x > 0 && x < kScreenWidth && y > 0 && y < kScreenHeight; }
+
+// The address wraps inside the surface's 64 KiB window, as a segment offset does.
+long WindowAddress(int origin, int x, int y) {
+  return (static_cast<long>(origin) + static_cast<long>(kScreenWidth) * y + x) & 0xFFFF;
+}
+
+bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+
+}  // namespace
+
 Surface& VideoMemory() { return platform::VideoMemory(); }
-void PlotPixel(Surface&, int, int, int, int) { platform::FatalExit("PlotPixel not built yet"); }
-int ReadPixel(const Surface&, int, int, int) { platform::FatalExit("ReadPixel not built yet"); }
-void ClearScreen() { platform::FatalExit("ClearScreen not built yet"); }
-void ScreenPoint(int, int, int) { platform::FatalExit("ScreenPoint not built yet"); }
-void ScreenLine(int, int, int, int, int, int) { platform::FatalExit("ScreenLine not built yet"); }
-void ScreenCircle(int, int, int, int) { platform::FatalExit("ScreenCircle not built yet"); }
-int ScreenReadPoint(int, int) { platform::FatalExit("ScreenReadPoint not built yet"); }
-void GetBlock(int, int, int, int, BlockBuffer&) { platform::FatalExit("GetBlock not built yet"); }
-void PutBlock(int, int, const BlockBuffer&) { platform::FatalExit("PutBlock not built yet"); }
-void SetTextColour(int) { platform::FatalExit("SetTextColour not built yet"); }
-void SetTextCursor(int, int) { platform::FatalExit("SetTextCursor not built yet"); }
-void PrintText(const std::string&) { platform::FatalExit("PrintText not built yet"); }
+
+void PlotPixel(Surface& surface, int origin, int x, int y, int colour) {
+  if (!InsideWindow(x, y)) return;
+  surface[static_cast<std::size_t>(WindowAddress(origin, x, y))] = static_cast<std::uint8_t>(colour);
+}
+
+int ReadPixel(const Surface& surface, int origin, int x, int y) {
+  if (!InsideWindow(x, y)) return 0;
+  return surface[static_cast<std::size_t>(WindowAddress(origin, x, y))];
+}
+
+void ClearScreen() {
+  Surface& screen = VideoMemory();
+  std::fill(screen.begin(), screen.end(), std::uint8_t{0});
+  SetTextCursor(1, 1);
+}
+
+void ScreenPoint(int x, int y, int colour) {
+  if (!OnScreen(x, y)) return;
+  VideoMemory()[static_cast<std::size_t>(kScreenWidth * y + x)] = static_cast<std::uint8_t>(colour);
+}
+
+int ScreenReadPoint(int x, int y) {
+  if (!OnScreen(x, y)) return -1;
+  return VideoMemory()[static_cast<std::size_t>(kScreenWidth * y + x)];
+}
