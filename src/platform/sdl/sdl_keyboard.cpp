@@ -1,0 +1,107 @@
+#include <deque>
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace platform::sdl {
+namespace {
+
+std::deque<std::string> buffer;
+long entered = 0;
+// A keypad key's text, already taken from its key event, that must not count twice.
+std::string pendingKeypadText;
+
+void Enter(std::string key) {
+  buffer.push_back(std::move(key));
+  ++entered;
+}
+
+std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+// The key string of a key that gives no text: control, cursor, editing and function keys.
+std::string KeyWithoutText(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "\r";
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return "\t";
+    case SDLK_UP: return Extended('H');
+    case SDLK_DOWN: return Extended('P');
+    case SDLK_LEFT: return Extended('K');
+    case SDLK_RIGHT: return Extended('M');
+    case SDLK_HOME: return Extended('G');
+    case SDLK_END: return Extended('O');
+    case SDLK_PAGEUP: return Extended('I');
+    case SDLK_PAGEDOWN: return Extended('Q');
+    case SDLK_INSERT: return Extended('R');
+    case SDLK_DELETE: return Extended('S');
+    case SDLK_F11: return Extended(133);
+    case SDLK_F12: return Extended(134);
+    default: break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return Extended(59 + static_cast<int>(key - SDLK_F1));
+  return {};
+}
+
+// Keypad keys: digits with Num Lock on, the cursor and editing codes with it off.
+bool KeypadKey(SDL_Scancode code, bool numLock, std::string& key) {
+  struct Pad {
+    SDL_Scancode code;
+    char digit;
+    int scanCode;  // 0: the digit in both states
+  };
+  static constexpr Pad pads[] = {
+      {SDL_SCANCODE_KP_0, '0', 'R'}, {SDL_SCANCODE_KP_1, '1', 'O'}, {SDL_SCANCODE_KP_2, '2', 'P'},
+      {SDL_SCANCODE_KP_3, '3', 'Q'}, {SDL_SCANCODE_KP_4, '4', 'K'}, {SDL_SCANCODE_KP_5, '5', 0},
+      {SDL_SCANCODE_KP_6, '6', 'M'}, {SDL_SCANCODE_KP_7, '7', 'G'}, {SDL_SCANCODE_KP_8, '8', 'H'},
+      {SDL_SCANCODE_KP_9, '9', 'I'}, {SDL_SCANCODE_KP_PERIOD, '.', 'S'}};
+  for (const Pad& pad : pads) {
+    if (pad.code != code) continue;
+    key = numLock || pad.scanCode == 0 ? std::string(1, pad.digit) : Extended(pad.scanCode);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void HandleKeyEvent(const SDL_Event& event) {
+  if (event.type == SDL_TEXTINPUT) {
+    const std::string text = event.text.text;
+    if (!pendingKeypadText.empty() && text == pendingKeypadText) {
+      pendingKeypadText.clear();
+      return;
+    }
+    for (char c : text) {
+      if (c >= ' ' && c < 0x7F) Enter(std::string(1, c));
+    }
+    return;
+  }
+  if (event.type != SDL_KEYDOWN) return;
+  pendingKeypadText.clear();
+  const SDL_Keysym& keysym = event.key.keysym;
+  if (keysym.sym == SDLK_RETURN && (keysym.mod & KMOD_ALT) != 0) {
+    if (event.key.repeat == 0) ToggleFullscreen();
+    return;
+  }
+  std::string key;
+  if (KeypadKey(keysym.scancode, (keysym.mod & KMOD_NUM) != 0, key)) {
+    if (key.size() == 1) pendingKeypadText = key;
+    Enter(key);
+    return;
+  }
+  key = KeyWithoutText(keysym.sym);
+  if (!key.empty()) Enter(key);
+}
+
+bool KeyWaiting() { return !buffer.empty(); }
+
+std::string TakeKey() {
+  std::string key = buffer.front();
+  buffer.pop_front();
+  return key;
+}
+
+long KeysEntered() { return entered; }
+
+}  // namespace platform::sdl
