@@ -12,11 +12,14 @@ class TextItems {
   // Opens the file: "File not found" when it is missing.
   explicit TextItems(const std::string& dosPath);
 
-  // The next item as a number; "Input past end of file" when none is left.
+  // The next item as a number; "Input past end of file" when none is left,
+  // "Illegal function call" when it is not decimal text.
   double ReadNumber();
-  // The next item as an integer (decimal text to a 16-bit signed integer).
+  // The next item as a 16-bit signed integer, rounded halves to even;
+  // "Illegal function call" when it does not fit.
   std::int16_t ReadInteger();
-  // The next item as a string: a leading double quote runs to the next one.
+  // The next item as a string: a leading double quote runs to the next one,
+  // keeping commas and line ends; otherwise it runs to a comma or line end.
   std::string ReadString();
 
  private:

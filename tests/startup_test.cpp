@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/game_state.h"
+#include "frame/startup.h"
+#include "platform/platform.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// A palette in which colour 15 is not white and colour 0 not black.
+std::string TestPalette() {
+  std::string text;
+  for (int colour = 0; colour < 256; ++colour) {
+    text += std::to_string((colour + 7) % 64) + "," + std::to_string(colour / 4) + "," + std::to_string(9) + "\r\n";
+  }
+  return text;
+}
+
+const std::string kSetup =
+    "\"j\"\r\n\"l\"\r\n\"i\"\r\n\"k\"\r\n\" \"\r\n\"1\"\r\n\"2\"\r\n\"3\"\r\n"
+    "\"\0\"\r\n\"6\"\r\n\"8\"\r\n\"2\"\r\n\"\r\"\r\n\"-\"\r\n\"+\"\r\n\"0\"\r\n"
+    "7,4\r\n45,90\r\n12,33\r\n"s;
+
+// A game directory with our own palette and the given setup.dat (none when empty).
+std::string GameDirWith(const std::string& setup) {
+  std::string dir = MakeGameDir();
+  WriteGameFile(dir, "data/standard.pal", TestPalette());
+  std::filesystem::remove(std::filesystem::path(dir) / "setup.dat");
+  if (!setup.empty()) WriteGameFile(dir, "setup.dat", setup);
+  return dir;
+}
+
+GameRun InitIn(const std::string& dir, const std::string& script = "") {
+  game = GameState{};
+  platform::headless::Options options;
+  options.dir = dir;
+  options.script = script;
+  return RunHeadless(options, InitGame);
+}
+
+TEST(Startup, InitGameLoadsThePaletteThenTakesEverySettingFromSetupDat) {
+  game.mapChoice = 3;
+  GameRun run = InitIn(GameDirWith(kSetup));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(TraceEvents(run.trace, "read"), (std::vector<std::string>{"data/standard.pal", "setup.dat"}));
+  EXPECT_EQ(game.pageSegment, &game.WorkPage);
+  EXPECT_EQ(game.pageOffset, 0);
+  EXPECT_EQ(game.mapChoice, 0);
+  EXPECT_EQ(game.keyCursor1, 1.0f);
+  EXPECT_EQ(game.keyCursor2, 1.0f);
+  const std::string bindings[] = {"jlik 123", "\0" "682\r-+0"s};
+  for (int player = 1; player <= 2; ++player) {
+    EXPECT_EQ(std::string(&game.KeyBindings[player][1], 8), bindings[player - 1]) << player;
+  }
+  EXPECT_EQ(game.specialsPerMatch, 7);
+  EXPECT_EQ(game.cpuLevel, 4);
+  EXPECT_EQ(game.players[1].maxHealth, 45);
+  EXPECT_EQ(game.players[2].maxHealth, 90);
+  EXPECT_EQ(game.players[1].moveStep, 12);
+  EXPECT_EQ(game.players[2].moveStep, 33);
+  const std::int16_t damage[] = {0, 4, 2, 7, 1, 2, 10, 1, 3, 6, 5};
+  const std::int16_t speed[] = {0, 5, 4, 2, 1, 10, 7, 1, 1, 10, 1};
+  for (int kind = 1; kind <= 10; ++kind) {
+    EXPECT_EQ(game.weaponTable.damage[kind], damage[kind]) << kind;
+    EXPECT_EQ(game.weaponTable.speed[kind], speed[kind]) << kind;
+  }
+  std::uint8_t red = 0, green = 0, blue = 0;
+  platform::ReadDac(200, red, green, blue);
+  EXPECT_EQ(std::vector<int>({red, green, blue}), (std::vector<int>{(200 + 7) % 64, 50, 9}));
+}
+
+TEST(Startup, AMissingSetupDatStopsWithAReadableReport) {
+  GameRun run = InitIn(GameDirWith(""), "5 space");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(TraceEvents(run.trace, "fatal"), (std::vector<std::string>{"File not found: setup.dat"}));
+  // The report waits for a key before the end.
+  EXPECT_EQ(TraceEvents(run.trace, "key"), (std::vector<std::string>{"20"}));
+  EXPECT_EQ(run.trace.back(), "5.0000 exit 1");
+  std::uint8_t red = 0, green = 0, blue = 0;
+  platform::ReadDac(15, red, green, blue);
+  EXPECT_EQ(std::vector<int>({red, green, blue}), (std::vector<int>{63, 63, 63}));
+  platform::ReadDac(0, red, green, blue);
+  EXPECT_EQ(std::vector<int>({red, green, blue}), (std::vector<int>{0, 0, 0}));
+  // The report on the first text row, what it concerns on the second, nothing below.
+  auto inkInRows = [](int top, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) ink += platform::VideoMemory()[static_cast<std::size_t>(y * kScreenWidth + x)] == 15;
+    }
+    return ink;
+  };
+  EXPECT_GT(inkInRows(0, 8), 0);
+  EXPECT_GT(inkInRows(8, 16), 0);
+  EXPECT_EQ(inkInRows(16, kScreenHeight), 0);
+}
+
+TEST(Startup, ASetupDatShortOfItemsStopsWithInputPastEnd) {
+  std::string shortSetup = kSetup.substr(0, kSetup.rfind("12,33"));
+  GameRun run = InitIn(GameDirWith(shortSetup));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(TraceEvents(run.trace, "fatal"), (std::vector<std::string>{"Input past end of file: setup.dat"}));
+}
+
+TEST(Startup, TheSameKeysAndClockGiveTheSameRunTwice) {
+  const std::string script = "1 space\n8 down\n9 down\n10 up";
+  GameRun first = RunGameIn(GameDirWith(kSetup), script, 20);
+  GameRun second = RunGameIn(GameDirWith(kSetup), script, 20);
+  EXPECT_EQ(first.status, 3);  // still on the menu when the run is stopped
+  EXPECT_EQ(first.trace.front().substr(7, 14), "run intro.exe ");
+  EXPECT_EQ(first.trace, second.trace);
+}
+
+}  // namespace
