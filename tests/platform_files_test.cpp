@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/platform.h"
+#include "support/game_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlatformFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("gravlok-files-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "pcx");
+    fs::create_directories(dir / "tanks");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  GameRun Run(const std::function<void()>& body) {
+    platform::headless::Options options;
+    options.dir = dir.string();
+    return RunHeadless(options, body);
+  }
+
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(entry, dir));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir;
+};
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
+  WriteGameFile(dir, "pcx/menuscn.pcx", std::string("\xfd\0\x1a", 3));
+  WriteGameFile(dir, "tanks/tank11.PIC", "picture");
+  std::optional<std::vector<std::uint8_t>> menu, tank, lowerCase, missing;
+  GameRun run = Run([&] {
+    menu = platform::ReadFile("pcx\\menuscn.pcx");
+    tank = platform::ReadFile("tanks\\tank11.PIC");
+    lowerCase = platform::ReadFile("tanks\\tank11.pic");
+    missing = platform::ReadFile("setup.dat");
+  });
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(*menu, (std::vector<std::uint8_t>{0xfd, 0, 0x1a}));
+  ASSERT_TRUE(tank);
+  EXPECT_EQ(*tank, Bytes("picture"));
+  EXPECT_FALSE(lowerCase);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(TraceEvents(run.trace, "read"),
+            (std::vector<std::string>{"pcx/menuscn.pcx", "tanks/tank11.PIC", "tanks/tank11.pic", "setup.dat"}));
+}
+
+TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
+  WriteGameFile(dir, "setup.dat", "old settings that are longer than the new ones\n");
+  bool written = false;
+  GameRun run = Run([&] { written = platform::WriteFile("setup.dat", Bytes("new\n")); });
+  EXPECT_TRUE(written);
+  EXPECT_EQ(ReadGameFile(dir, "setup.dat"), Bytes("new\n"));
+  EXPECT_EQ(TraceEvents(run.trace, "write"), (std::vector<std::string>{"setup.dat"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"pcx", "setup.dat", "tanks"}));
+}
+
+TEST_F(PlatformFiles, AWriteOverADirectoryFailsAndLeavesNoScraps) {
+  fs::create_directories(dir / "setup.dat" / "inside");
+  bool written = true, intoMissingDir = true;
+  Run([&] {
+    written = platform::WriteFile("setup.dat", Bytes("x"));
+    intoMissingDir = platform::WriteFile("nodir\\x.pcx", Bytes("x"));
+  });
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(intoMissingDir);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"pcx", "setup.dat", "setup.dat/inside", "tanks"}));
+}
+
+TEST_F(PlatformFiles, CopyIsByteForByte) {
+  std::string picture(64'007, '\0');
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7);
+  WriteGameFile(dir, "pcx/map03.pcx", picture);
+  WriteGameFile(dir, "pcx/tmpfight.pcx", "older picture");
+  bool copied = false, fromMissing = true;
+  GameRun run = Run([&] {
+    copied = platform::CopyFile("pcx\\map03.pcx", "pcx\\tmpfight.pcx");
+    fromMissing = platform::CopyFile("pcx\\map09.pcx", "pcx\\tmpfight.pcx");
+  });
+  EXPECT_TRUE(copied);
+  EXPECT_FALSE(fromMissing);
+  EXPECT_EQ(ReadGameFile(dir, "pcx/tmpfight.pcx"), ReadGameFile(dir, "pcx/map03.pcx"));
+  EXPECT_EQ(TraceEvents(run.trace, "copy"),
+            (std::vector<std::string>{"pcx/map03.pcx pcx/tmpfight.pcx", "pcx/map09.pcx pcx/tmpfight.pcx"}));
+}
+
+TEST_F(PlatformFiles, ProgramsRunFromTheGameDirectoryAndAMissingOneIsNoError) {
+  WriteGameFile(dir, "intro.exe", "#!/bin/sh\npwd > ran.txt\nexit 7\n");
+  fs::permissions(dir / "intro.exe", fs::perms::owner_all);
+  bool after = false;
+  GameRun run = Run([&] {
+    platform::RunProgram("intro.exe");
+    platform::RunProgram("outro.exe");
+    after = true;
+  });
+  EXPECT_TRUE(after);
+  EXPECT_EQ(TraceEvents(run.trace, "run"), (std::vector<std::string>{"intro.exe 7", "outro.exe missing"}));
+  std::vector<unsigned char> ran = ReadGameFile(dir, "ran.txt");
+  EXPECT_EQ(fs::path(std::string(ran.begin(), ran.end() - 1)), fs::canonical(dir));
+}
+
+}  // namespace
