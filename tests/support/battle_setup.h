@@ -9,6 +9,7 @@
 
 #include "battle/weapons.h"
 #include "frame/game_state.h"
+#include "media/sprite_tables.h"
 #include "support/game_fixture.h"
 
 inline constexpr int kBarColour = 100;
@@ -16,6 +17,7 @@ inline constexpr int kTankColour = 7;
 
 inline void SetUpBattle() {
   game = GameState{};
+  InitSpriteTables();
   game.pageSegment = &game.WorkPage;
   game.weaponTable.damage = {0, 4, 2, 7, 1, 2, 10, 1, 3, 6, 5};
   game.weaponTable.speed = {0, 5, 4, 2, 1, 10, 7, 1, 1, 10, 1};
