@@ -42,12 +42,13 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
   WriteGameFile(dir, "pcx/menuscn.pcx", std::string("\xfd\0\x1a", 3));
   WriteGameFile(dir, "tanks/tank11.PIC", "picture");
-  std::optional<std::vector<std::uint8_t>> menu, tank, lowerCase, missing;
+  std::optional<std::vector<std::uint8_t>> menu, tank, lowerCase, missing, directory;
   GameRun run = Run([&] {
     menu = platform::ReadFile("pcx\\menuscn.pcx");
     tank = platform::ReadFile("tanks\\tank11.PIC");
     lowerCase = platform::ReadFile("tanks\\tank11.pic");
     missing = platform::ReadFile("setup.dat");
+    directory = platform::ReadFile("pcx");
   });
   ASSERT_TRUE(menu);
   EXPECT_EQ(*menu, (std::vector<std::uint8_t>{0xfd, 0, 0x1a}));
@@ -55,8 +56,9 @@ TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
   EXPECT_EQ(*tank, Bytes("picture"));
   EXPECT_FALSE(lowerCase);
   EXPECT_FALSE(missing);
+  EXPECT_FALSE(directory);
   EXPECT_EQ(TraceEvents(run.trace, "read"),
-            (std::vector<std::string>{"pcx/menuscn.pcx", "tanks/tank11.PIC", "tanks/tank11.pic", "setup.dat"}));
+            (std::vector<std::string>{"pcx/menuscn.pcx", "tanks/tank11.PIC", "tanks/tank11.pic", "setup.dat", "pcx"}));
 }
 
 TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {

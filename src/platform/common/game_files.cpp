@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -35,7 +36,10 @@ std::string DiskPath(const std::string& dosPath) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath) {
-  std::ifstream in(FullPath(dosPath), std::ios::binary);
+  const std::string path = FullPath(dosPath);
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) return std::nullopt;

@@ -56,6 +56,7 @@ bool OpenDisplay() {
   // The VGA's 320 x 200 fills a 4:3 screen: each pixel is 1.2 times as tall as wide.
   SDL_RenderSetLogicalSize(renderer, 320, 240);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_StartTextInput();
   Redraw();
   return true;
 }

@@ -48,13 +48,14 @@ bool KeypadKey(SDL_Scancode code, bool numLock, std::string& key) {
   struct Pad {
     SDL_Scancode code;
     char digit;
-    int scanCode;  // 0: the digit in both states
+    int scanCode;  // 0: the character in both states
   };
   static constexpr Pad pads[] = {
       {SDL_SCANCODE_KP_0, '0', 'R'}, {SDL_SCANCODE_KP_1, '1', 'O'}, {SDL_SCANCODE_KP_2, '2', 'P'},
       {SDL_SCANCODE_KP_3, '3', 'Q'}, {SDL_SCANCODE_KP_4, '4', 'K'}, {SDL_SCANCODE_KP_5, '5', 0},
       {SDL_SCANCODE_KP_6, '6', 'M'}, {SDL_SCANCODE_KP_7, '7', 'G'}, {SDL_SCANCODE_KP_8, '8', 'H'},
-      {SDL_SCANCODE_KP_9, '9', 'I'}, {SDL_SCANCODE_KP_PERIOD, '.', 'S'}};
+      {SDL_SCANCODE_KP_9, '9', 'I'}, {SDL_SCANCODE_KP_PERIOD, '.', 'S'}, {SDL_SCANCODE_KP_MINUS, '-', 0},
+      {SDL_SCANCODE_KP_PLUS, '+', 0},  {SDL_SCANCODE_KP_MULTIPLY, '*', 0}, {SDL_SCANCODE_KP_DIVIDE, '/', 0}};
   for (const Pad& pad : pads) {
     if (pad.code != code) continue;
     key = numLock || pad.scanCode == 0 ? std::string(1, pad.digit) : Extended(pad.scanCode);
