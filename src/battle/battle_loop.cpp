@@ -85,26 +85,30 @@ void DrawHud(int player) {
 
 void ShowWorkPage() { CopyPage(game.WorkPage, VideoMemory(), "tempsave.pcx"); }
 
+void RunBattleFrame() {
+  ReadKey();
+  if (game.cpuLevel > 0) {
+    HandlePlayerKey(2);
+    game.currentKey.clear();
+  }
+  for (int player = 1; player <= 2; ++player) {
+    if (game.cpuLevel == 0) {
+      HandlePlayerKey(player);
+    } else if (player == 1) {
+      game.currentKey = CpuOpponentKey();
+      HandlePlayerKey(1);
+    }
+    const PlayerState& tank = game.players[player];
+    DrawTank(player, tank.facing, tank.x, tank.y);
+    RunPlayerShots(player);
+    DrawHud(player);
+  }
+  ShowWorkPage();
+  LoadScreen(game.workFileName, game.WorkPage, 0);
+}
+
 void RunBattleLoop() {
   do {
-    ReadKey();
-    if (game.cpuLevel > 0) {
-      HandlePlayerKey(2);
-      game.currentKey.clear();
-    }
-    for (int player = 1; player <= 2; ++player) {
-      if (game.cpuLevel == 0) {
-        HandlePlayerKey(player);
-      } else if (player == 1) {
-        game.currentKey = CpuOpponentKey();
-        HandlePlayerKey(1);
-      }
-      const PlayerState& tank = game.players[player];
-      DrawTank(player, tank.facing, tank.x, tank.y);
-      RunPlayerShots(player);
-      DrawHud(player);
-    }
-    ShowWorkPage();
-    LoadScreen(game.workFileName, game.WorkPage, 0);
+    RunBattleFrame();
   } while (game.players[2].health > 0 && game.players[1].health > 0);
 }
