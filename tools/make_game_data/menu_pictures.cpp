@@ -12,6 +12,8 @@ constexpr int kMenuLabelColumn = 14;
 constexpr int kOptionsFirstRow = 7;
 constexpr int kOptionsLabelColumn = 10;
 
+constexpr int kMenuPanelFill = 3;
+
 int CellLeft(double column) { return static_cast<int>(9 * column); }
 int CellTop(double row) { return static_cast<int>(11 * row); }
 
@@ -22,8 +24,9 @@ void Hint(Canvas& canvas, const ArtKit& art, const std::string& text, int y) {
 }  // namespace
 
 void MenuPanel(Canvas& canvas, int x0, int y0, int x1, int y1) {
-  Bevel(canvas, x0, y0, x1, y1, colour::kNight + 4, colour::kSteel + 11, colour::kSteel + 2);
-  FrameBox(canvas, x0 + 2, y0 + 2, x1 - 2, y1 - 2, colour::kNight + 7);
+  // filled with a colour of the star ramp's dark end, so all but the faintest stars cross it
+  Bevel(canvas, x0, y0, x1, y1, kMenuPanelFill, colour::kSteel + 11, colour::kSteel + 2);
+  FrameBox(canvas, x0 + 2, y0 + 2, x1 - 2, y1 - 2, colour::kSteel + 4);
 }
 
 void MenuBackdrop(Canvas& canvas, const ArtKit& art, const std::string& heading) {
@@ -72,7 +75,7 @@ Canvas OptionsPicture(const ArtKit& art, int page) {
     for (int line = 0; line < 6; ++line) {
       const int y = CellTop(kOptionsFirstRow + line);
       Letter(canvas, art.glyphs, labels[line], CellLeft(kOptionsLabelColumn) + 1, y, TextRampPaint, 8);
-      if (line < 4) FillBox(canvas, CellLeft(25), y + 1, CellLeft(27) + 2, y + 11, colour::kNight + 1);
+      if (line < 4) FillBox(canvas, CellLeft(25), y + 1, CellLeft(27) + 2, y + 11, 1);
     }
     Hint(canvas, art, "Left/Right change a value", 160);
     Hint(canvas, art, "Speed is the step per key", 172);
@@ -83,7 +86,7 @@ Canvas OptionsPicture(const ArtKit& art, int page) {
     for (int line = 0; line < 6; ++line) {
       const int y = CellTop(kOptionsFirstRow + line);
       LetterAtCell(canvas, art.glyphs, labels[line], kOptionsLabelColumn, kOptionsFirstRow + line);
-      if (line < 5) FillBox(canvas, CellLeft(24), y + 1, CellLeft(27) + 2, y + 11, colour::kNight + 1);
+      if (line < 5) FillBox(canvas, CellLeft(24), y + 1, CellLeft(27) + 2, y + 11, 1);
     }
     Hint(canvas, art, "Left/Right: action or value", 151);
     Hint(canvas, art, "Enter on P1/P2, then the new key", 162);
