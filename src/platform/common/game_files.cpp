@@ -53,7 +53,6 @@ bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& 
   if (file == nullptr) return false;
   bool complete = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   complete = std::fflush(file) == 0 && complete;
-  complete = ::fsync(::fileno(file)) == 0 && complete;
   complete = std::fclose(file) == 0 && complete;
   if (!complete || std::rename(temporary.c_str(), target.c_str()) != 0) {
     std::remove(temporary.c_str());
