@@ -108,13 +108,33 @@ TEST(Startup, ASetupDatShortOfItemsStopsWithInputPastEnd) {
   EXPECT_EQ(TraceEvents(run.trace, "fatal"), (std::vector<std::string>{"Input past end of file: setup.dat"}));
 }
 
-TEST(Startup, TheSameKeysAndClockGiveTheSameRunTwice) {
-  const std::string script = "1 space\n8 down\n9 down\n10 up";
-  GameRun first = RunGameIn(GameDirWith(kSetup), script, 20);
-  GameRun second = RunGameIn(GameDirWith(kSetup), script, 20);
-  EXPECT_EQ(first.status, 3);  // still on the menu when the run is stopped
-  EXPECT_EQ(first.trace.front().substr(7, 14), "run intro.exe ");
-  EXPECT_EQ(first.trace, second.trace);
+struct Outcome {
+  GameRun run;
+  Surface screen;
+};
+
+Outcome RunWholeGame(double clock) {
+  platform::headless::Options options;
+  options.dir = GameDirWith(kSetup);
+  options.script = "1 space\n8 down\n9 down\n10 up";
+  options.clock = clock;
+  options.until = 20;
+  Outcome outcome{RunHeadless(options, [] { RunProgram(); }), {}};
+  outcome.screen = platform::VideoMemory();
+  return outcome;
+}
+
+TEST(Startup, TheSameKeysAndClockGiveTheSameRunTwiceAndTheClockSeedsIt) {
+  Outcome first = RunWholeGame(36000);
+  Outcome second = RunWholeGame(36000);
+  Outcome otherClock = RunWholeGame(50000);
+  EXPECT_EQ(first.run.status, 3);  // still on the menu when the run is stopped
+  ASSERT_FALSE(first.run.trace.empty());
+  EXPECT_EQ(first.run.trace.front().substr(7, 14), "run intro.exe ");
+  EXPECT_EQ(first.run.trace, second.run.trace);
+  EXPECT_TRUE(first.screen == second.screen);
+  // The star field is drawn from the random numbers, so another start time shows other stars.
+  EXPECT_FALSE(first.screen == otherClock.screen);
 }
 
 }  // namespace
