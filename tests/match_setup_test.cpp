@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frame/game_state.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+// Default keys, two humans, 2 specials, health 95, step 10.
+std::string TwoHumanGame() {
+  std::string dir = MakeGameDir();
+  std::string setup;
+  for (const char* key : {"a", "d", "w", "s", "q", "r", "e", "z", "4", "6", "8", "2", "5", "-", "+", "0"}) {
+    setup += std::string("\"") + key + "\"\r\n";
+  }
+  setup += "2,0\r\n95,95\r\n10,10\r\n";
+  WriteGameFile(dir, "setup.dat", setup);
+  return dir;
+}
+
+// The menu runs its frames from about 8.9 s on; each line is "TIME KEY".
+constexpr const char* kFirstMatch =
+    "9 enter\n"
+    "11 space\n12 6\n13 enter\n"  // tanks 1 and 2
+    "14 q\n15 5\n";               // the middle special for both
+
+std::vector<std::string> EventsBetween(const GameRun& run, const std::string& event, double from, double to) {
+  std::vector<std::string> found;
+  for (const std::string& line : run.trace) {
+    double time = TraceTime(line);
+    if (time < from || time >= to) continue;
+    std::vector<std::string> one = TraceEvents({line}, event);
+    found.insert(found.end(), one.begin(), one.end());
+  }
+  return found;
+}
+
+bool Has(const std::vector<std::string>& events, const std::string& event) {
+  return std::find(events.begin(), events.end(), event) != events.end();
+}
+
+TEST(Match, TanksDriveWrapBumpAndEscapeEndsItForBoth) {
+  std::string script = std::string(kFirstMatch) +
+                       "17 6\n"                      // player 2 wraps onto player 1 and is pushed back
+                       "17.5 w\n18 w\n18.5 a\n"      // player 1 goes up 20, then wraps left
+                       "19 d\n"                      // and right again
+                       "19.5 esc\n"
+                       // the second match keeps the drawn map
+                       "28 enter\n30 space\n31 6\n32 enter\n33 q\n34 5\n36 esc\n";
+  GameRun run = RunGameIn(TwoHumanGame(), script, 44);
+  ASSERT_EQ(run.status, 3);
+
+  std::vector<std::string> pictures;
+  for (const std::string& path : EventsBetween(run, "read", 9, 17)) {
+    if (path.find(".PIC") != std::string::npos) pictures.push_back(path);
+  }
+  std::vector<std::string> expected = {"tanks/tank13.PIC", "tanks/tank23.PIC", "tanks/tank33.PIC", "tanks/tank43.PIC",
+                                       "tanks/tank53.PIC", "tanks/tank63.PIC", "tanks/tank11.PIC", "tanks/tank21.PIC",
+                                       "tanks/tank12.PIC", "tanks/tank22.PIC", "tanks/tank13.PIC", "tanks/tank23.PIC",
+                                       "tanks/tank14.PIC", "tanks/tank24.PIC"};
+  EXPECT_EQ(pictures, expected);
+
+  ASSERT_GE(game.mapChoice, 1);
+  ASSERT_LE(game.mapChoice, 4);
+  std::string map = "pcx/map0" + std::to_string(game.mapChoice) + ".pcx";
+  EXPECT_EQ(TraceEvents(run.trace, "copy"),
+            (std::vector<std::string>{map + " pcx/tmpfight.pcx", map + " pcx/tmpfight.pcx"}));
+  EXPECT_TRUE(Has(EventsBetween(run, "read", 15, 17), "data/map0" + std::to_string(game.mapChoice) + ".pal"));
+
+  std::vector<std::string> bump = EventsBetween(run, "tone", 17, 17.5);
+  EXPECT_FALSE(bump.empty()) << "the bump tune";
+  EXPECT_TRUE(EventsBetween(run, "tone", 17.5, 19.5).empty()) << "free moves make no sound";
+
+  // The second match reset the tanks; the first one's end is in the trace.
+  EXPECT_EQ(game.players[1].health, 0);
+  EXPECT_EQ(game.players[2].health, 0);
+
+  // Both at 0: player 2 wins, no PERFECT (no letter F), no player 1 (no digit 1).
+  std::vector<std::string> result = EventsBetween(run, "read", 19.5, 26);
+  EXPECT_TRUE(Has(result, "textpics/080.arr"));
+  EXPECT_TRUE(Has(result, "textpics/050.arr"));
+  EXPECT_FALSE(Has(result, "textpics/049.arr"));
+  EXPECT_FALSE(Has(result, "textpics/070.arr"));
+  EXPECT_TRUE(Has(result, "pcx/menuscn.pcx")) << "back to the menu";
+  EXPECT_FALSE(EventsBetween(run, "frame", 40, 44).empty()) << "the menu runs on";
+}
+
+TEST(Match, PositionsAfterDrivingAndWrapping) {
+  std::string script = std::string(kFirstMatch) + "17 6\n17.5 w\n18 w\n18.5 a\n19 d\n19.5 esc\n";
+  GameRun run = RunGameIn(TwoHumanGame(), script, 22);
+  ASSERT_EQ(run.status, 3);
+  const PlayerState& one = game.players[1];
+  const PlayerState& two = game.players[2];
+  EXPECT_EQ(one.x, 21) << "279 + 10 wraps to 21";
+  EXPECT_EQ(one.y, 59);
+  EXPECT_EQ(one.facing, 2);
+  EXPECT_EQ(two.x, 279) << "pushed back from the wrap onto player 1";
+  EXPECT_EQ(two.y, 79);
+  EXPECT_EQ(two.facing, 2) << "the turn stays";
+  EXPECT_EQ(one.health, 0);
+  EXPECT_EQ(two.health, 0);
+}
+
+TEST(Match, EscapeInTheSelectionReturnsToTheMenuWithoutAMatch) {
+  for (const char* keys : {"9 enter\n11 d\n12 esc\n", "9 enter\n11 space\n12 enter\n13 esc\n"}) {
+    GameRun run = RunGameIn(TwoHumanGame(), keys, 18);
+    ASSERT_EQ(run.status, 3);
+    EXPECT_TRUE(TraceEvents(run.trace, "copy").empty()) << keys;
+    EXPECT_EQ(game.selectionAborted, 0);
+    EXPECT_EQ(game.mapChoice, 0) << "no map drawn";
+    EXPECT_EQ(game.players[1].x, 0) << "no reset";
+    EXPECT_EQ(game.workFileName, "menuscn");
+    EXPECT_TRUE(Has(EventsBetween(run, "read", 12, 14), "pcx/menuscn.pcx")) << keys;
+    EXPECT_FALSE(EventsBetween(run, "frame", 15, 18).empty()) << "the menu runs on";
+  }
+}
+
+}  // namespace
