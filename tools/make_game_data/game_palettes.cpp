@@ -63,7 +63,7 @@ void SharedColours(Palette& palette) {
   Put(palette, 52, {46, 63, 63});
   Put(palette, 53, {24, 52, 63});
   Put(palette, 54, {12, 34, 63});
-  Put(palette, 55, {30, 18, 63});
+  Put(palette, 55, {38, 30, 63});
   for (int t = 0; t < 6; ++t) {
     const int base = colour::kTanks + colour::kTankColours * t;
     const Rgb body = kTankHues[t].body;
@@ -114,8 +114,8 @@ Palette StandardPalette() {
   Ramp(palette, {{colour::kSteel, {3, 5, 10}}, {colour::kSteel + 9, {20, 28, 42}}, {colour::kSteel + 14, {50, 56, 63}}});
   Ramp(palette, {{colour::kBrass, {8, 4, 0}}, {colour::kBrass + 10, {50, 36, 8}}, {colour::kBrass + 15, {63, 60, 36}}});
   Ramp(palette, {{colour::kNight, {1, 1, 4}}, {colour::kNight + 15, {18, 14, 40}}});
-  Ramp(palette, {{colour::kLeaf, {2, 6, 2}}, {colour::kLeaf + 15, {30, 58, 24}}});
-  Ramp(palette, {{colour::kRust, {6, 2, 1}}, {colour::kRust + 15, {54, 26, 14}}});
+  Ramp(palette, {{colour::kBlueInk, {0, 2, 10}}, {colour::kBlueInk + 10, {10, 30, 63}}, {colour::kBlueInk + 15, {44, 54, 63}}});
+  Ramp(palette, {{colour::kRedInk, {10, 0, 0}}, {colour::kRedInk + 10, {63, 12, 8}}, {colour::kRedInk + 15, {63, 46, 40}}});
   Blend(palette, 251, 255, {10, 10, 12}, {40, 40, 44});
   SharedColours(palette);
   return palette;

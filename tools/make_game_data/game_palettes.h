@@ -47,8 +47,8 @@ inline constexpr int kSlot = 171;
 inline constexpr int kSteel = 172;  // 172 dark .. 186 bright, blue steel
 inline constexpr int kBrass = 187;  // 187 dark .. 202 bright
 inline constexpr int kNight = 203;  // 203 .. 218 deep blue-violet
-inline constexpr int kLeaf = 219;   // 219 .. 234 green
-inline constexpr int kRust = 235;   // 235 .. 250 red-brown
+inline constexpr int kBlueInk = 219;  // 219 .. 234 player 1's blue
+inline constexpr int kRedInk = 235;   // 235 .. 250 player 2's red
 }  // namespace colour
 
 // Indices that mean the same in "standard" and every battlefield palette.

@@ -8,6 +8,7 @@
 #include "game_palettes.h"
 #include "output.h"
 #include "pictures.h"
+#include "scene_previews.h"
 
 namespace {
 
@@ -80,5 +81,6 @@ int main(int argc, char** argv) {
     WriteOut(out, "pcx/" + picture.name + ".pcx", ScreenImageFile(picture.canvas));
     if (!preview.empty()) WritePreview(preview + "/" + picture.name + ".png", picture.canvas, picture.palette);
   }
+  if (!preview.empty()) WriteScenePreviews(out, preview);
   return 0;
 }
