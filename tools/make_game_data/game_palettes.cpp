@@ -151,14 +151,14 @@ Palette MapPalette(int map) {
     case 3:  // ice
       Ramp(palette, {{56, {18, 24, 32}}, {66, {30, 38, 46}}, {75, {42, 48, 54}}});
       Ramp(palette, {{76, {6, 10, 18}}, {85, {16, 24, 34}}});
-      Ramp(palette, {{86, {14, 16, 18}}, {95, {30, 32, 34}}});
-      Blend(palette, 1, 14, {8, 20, 30}, {22, 40, 52});
+      Ramp(palette, {{86, {32, 37, 44}}, {95, {46, 50, 57}}});
+      Blend(palette, 1, 14, {30, 40, 50}, {46, 54, 62});
       break;
     default:  // steel deck
       Ramp(palette, {{56, {6, 7, 9}}, {66, {14, 15, 18}}, {75, {24, 25, 28}}});
       Ramp(palette, {{76, {3, 3, 5}}, {85, {10, 10, 13}}});
       Ramp(palette, {{86, {30, 24, 2}}, {95, {50, 42, 6}}});
-      Blend(palette, 1, 14, {6, 20, 18}, {14, 44, 40});
+      Blend(palette, 1, 14, {4, 18, 16}, {24, 63, 56});
       break;
   }
   return palette;
