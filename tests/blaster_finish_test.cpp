@@ -3,7 +3,7 @@
 #include "battle/blaster_finish.h"
 #include "battle/weapons.h"
 #include "platform/platform.h"
-#include "support/battle_setup.h"
+#include "support/battle_run.h"
 
 namespace {
 

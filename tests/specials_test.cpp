@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "battle/weapons.h"
-#include "support/battle_setup.h"
+#include "support/battle_run.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "battle/weapons.h"
 #include "media/sprite_tables.h"
-#include "support/battle_setup.h"
+#include "support/battle_run.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 // A match in progress without its loop: two solid tanks facing each other, the
 // weapon table, and a battlefield file with full health bars.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -49,15 +47,6 @@ inline std::string MakeBattleDir() {
   }
   WriteGameFile(dir, "pcx/tmpfight.pcx", file);
   return dir;
-}
-
-// Runs body on the headless backend in a battle directory; it must run to its end.
-inline GameRun RunBattleBody(const std::function<void()>& body) {
-  platform::headless::Options options;
-  options.dir = MakeBattleDir();
-  GameRun run = RunHeadless(options, body);
-  EXPECT_EQ(run.status, 0) << "the body ended early";
-  return run;
 }
 
 // Advances a player's slots as one frame of the battle does.
