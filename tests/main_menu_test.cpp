@@ -110,3 +110,16 @@ TEST(MainMenu, BackingOutOfAMatchReturnsToLineOne) {
   EXPECT_EQ(game.menuItem, 1);
   EXPECT_EQ(game.workFileName, "menuscn");
 }
+
+TEST(MainMenu, ABindingActsInTheFirstClassItBelongsTo) {
+  // Player 2's "Up" is the space character: Space moves the cursor instead of selecting.
+  const std::string dir = MakeGameDir();
+  std::string setup;
+  for (char key : std::string("adwsqrez46 25-+0")) setup += std::string("\"") + key + "\"\r\n";
+  WriteGameFile(dir, "setup.dat", setup + "3,3\r\n50,50\r\n5,5\r\n");
+  const double start = MenuStartTime() + 0.2;
+  const GameRun run = RunGameIn(dir, TypeKeys(start, {"space"}), start + 0.4);
+  ASSERT_EQ(run.status, 3);
+  EXPECT_EQ(game.menuScreen, 0);
+  EXPECT_EQ(game.menuItem, 4);
+}

@@ -26,9 +26,10 @@ std::size_t IndexOf(const std::vector<std::string>& trace, const std::string& ne
 }
 
 // The title alone, in a fresh game directory, with the random numbers seeded as given.
-GameRun RunTitleSeeded(double seed) {
+GameRun RunTitleSeeded(double seed, double until = 600.0) {
   platform::headless::Options options;
   options.dir = MakeGameDir();
+  options.until = until;
   return RunHeadless(options, [seed] {
     game = GameState{};
     ResetMusicPlayer();
@@ -106,6 +107,42 @@ TEST(Title, WaitsTwoSecondsOnTheFirstPictureAndOneOnTheSecond) {
   const GameRun keyed = RunGame(std::to_string(intro + 0.5) + " x", 8.0);
   const double keyedShoot = TraceTime(keyed.trace[IndexOf(keyed.trace, "read pcx/shootscn.pcx")]);
   EXPECT_NEAR(keyedShoot - intro, 0.5, 0.001);
+}
+
+TEST(Title, BannerBarAndColumnsAsTheLastBannerPassLeavesThem) {
+  const GameRun full = RunTitleSeeded(1);
+  const double intro = TraceTime(full.trace[IndexOf(full.trace, "read data/introscn.pal")]);
+  // Stopped in the wait that follows the last banner pass.
+  const GameRun run = RunTitleSeeded(1, intro - 0.001);
+  ASSERT_EQ(run.status, 3);
+  const Surface& video = platform::VideoMemory();
+
+  // The last pass has s near 28.9: text rows in colours 28, 29, 30, 29, 28.
+  const int bandColour[5] = {28, 29, 30, 29, 28};
+  int lit = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int c = video[320 * y + x];
+      if (c == 0) continue;
+      ++lit;
+      ASSERT_EQ(c, bandColour[y / 8]) << x << "," << y;
+      ASSERT_LT(x, 304) << x << "," << y;
+    }
+  }
+  EXPECT_GT(lit, 5 * 38 * 8 * 2);
+  EXPECT_LT(lit, 5 * 38 * 64 * 3 / 4);
+
+  // The glowing bar on rows 40..48, the columns below it from row 49 down.
+  EXPECT_EQ(video[320 * 44 + 160], 30);
+  EXPECT_EQ(video[320 * 40 + 160], 22);
+  EXPECT_EQ(video[320 * 48 + 160], 22);
+  // The top row of each column spans 21 pixels, its base rows 27, from 30 in the middle to 20.
+  EXPECT_EQ(video[320 * 49 + 23], 30);
+  EXPECT_EQ(video[320 * 49 + 293 + 10], 20);
+  EXPECT_EQ(video[320 * 49 + 293 + 11], 0);
+  EXPECT_EQ(video[320 * 196 + 23], 30);
+  EXPECT_EQ(video[320 * 196 + 23 - 13], 20);
+  EXPECT_EQ(video[320 * 196 + 23 - 14], 0);
 }
 
 TEST(Title, ClosingEffectIsChosenByTheRandomNumber) {
