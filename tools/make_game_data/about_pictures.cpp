@@ -28,17 +28,17 @@ const std::array<AboutPage, 8>& AboutPages() {
         "Alone? Fight the computer: it drives",
         "the left tank and you the right."}},
       {"THE KEYS",
-       {"           Player 1   Player 2",
-        "Left          A          4",
-        "Right         D          6",
-        "Up            W          8",
-        "Down          S          2",
-        "Shoot         Q          5",
-        "Weapon back   R          -",
-        "Weapon next   E          +",
-        "Special       Z          0",
+       {"           {Player 1}   [Player 2]",
+        "Left          {A}          [4]",
+        "Right         {D}          [6]",
+        "Up            {W}          [8]",
+        "Down          {S}          [2]",
+        "Shoot         {Q}          [5]",
+        "Weapon back   {R}          [-]",
+        "Weapon next   {E}          [+]",
+        "Special       {Z}          [0]",
         "",
-        "Player 2 may steer with the arrows.",
+        "[Player 2] may steer with the arrows.",
         "P pauses the match, Esc gives up."}},
       {"WEAPONS",
        {"The two weapon keys step through",
@@ -101,7 +101,7 @@ const std::array<AboutPage, 8>& AboutPages() {
         "",
         "Computer: Off, or level 1 (gentle)",
         "up to 6 (it dodges and hunts).",
-        "It plays Player 1, you Player 2.",
+        "It plays {Player 1}, you [Player 2].",
         "Your settings are kept on Quit."}},
       {"CREDITS",
        {"",
@@ -120,6 +120,27 @@ const std::array<AboutPage, 8>& AboutPages() {
   return pages;
 }
 
+Paint PlayerInk(int ramp) {
+  return [ramp](int value) { return value <= kShadow ? value : ramp + 5 + (value - 62) * 10 / 33; };
+}
+
+// A line in which {...} is lettered in player 1's blue and [...] in player 2's red.
+void LetterLine(Canvas& canvas, const ArtKit& art, const std::string& line, int x, int y) {
+  const Paint blue = PlayerInk(colour::kBlueInk);
+  const Paint red = PlayerInk(colour::kRedInk);
+  const Paint* paint = nullptr;
+  int column = 0;
+  for (char c : line) {
+    if (c == '{' || c == '[') {
+      paint = c == '{' ? &blue : &red;
+    } else if (c == '}' || c == ']') {
+      paint = nullptr;
+    } else {
+      Letter(canvas, art.glyphs, std::string(1, c), x + 8 * column++, y, paint ? *paint : Paint(TextRampPaint), 8);
+    }
+  }
+}
+
 }  // namespace
 
 Canvas AboutPicture(const ArtKit& art, int page) {
@@ -129,7 +150,7 @@ Canvas AboutPicture(const ArtKit& art, int page) {
   MenuPanel(canvas, 6, 28, kWidth - 7, 170);
   int y = 32;
   for (const char* line : about.lines) {
-    Letter(canvas, art.glyphs, line, 9, y, TextRampPaint, 8);
+    LetterLine(canvas, art, line, 9, y);
     y += 11;
   }
   const std::string back = page == 1 ? "< Menu" : "< Left";

@@ -123,10 +123,10 @@ Palette StandardPalette() {
 
 Palette IntroPalette() {
   Palette palette = StandardPalette();
-  // dusk sky and dark hills behind the title pictures
-  Ramp(palette, {{56, {2, 1, 8}}, {70, {16, 6, 26}}, {80, {44, 14, 22}}, {86, {62, 34, 12}}});
-  Ramp(palette, {{87, {2, 2, 4}}, {95, {12, 10, 16}}});
-  Blend(palette, 1, 14, {1, 1, 2}, {20, 16, 28});
+  // night ground, tread prints and scorch marks behind the title pictures
+  Ramp(palette, {{56, {2, 2, 4}}, {66, {9, 9, 12}}, {75, {18, 17, 19}}});
+  Ramp(palette, {{76, {3, 3, 4}}, {80, {5, 5, 6}}, {81, {12, 11, 12}}, {85, {15, 14, 15}}});
+  Ramp(palette, {{86, {1, 0, 0}}, {90, {6, 3, 2}}, {95, {10, 8, 9}}});
   return palette;
 }
 

@@ -106,6 +106,10 @@ int TextWidth(const std::string& text, int advance) {
   return text.empty() ? 0 : advance * (static_cast<int>(text.size()) - 1) + 8;
 }
 
+int CentredLargeLeft(const std::string& text, int scale) {
+  return (kWidth - (8 * static_cast<int>(text.size()) + 1) * scale) / 2;
+}
+
 void LetterLarge(Canvas& canvas, const GlyphSet& glyphs, const std::string& text, int x, int y, int scale,
                  const std::function<int(int glyphRow, int subRow)>& ink, int shadow) {
   for (int pass = 0; pass < 2; ++pass) {

@@ -36,6 +36,8 @@ void LetterAtCell(Canvas& canvas, const GlyphSet& glyphs, const std::string& tex
                   const Paint& paint = TextRampPaint);
 // Width in pixels of the ink of a text.
 int TextWidth(const std::string& text, int advance = 9);
+// The left edge that centres a scaled-up text on the picture.
+int CentredLargeLeft(const std::string& text, int scale);
 // Letters text scaled up, each ink pixel a scale x scale block, painted by row of the glyph.
 void LetterLarge(Canvas& canvas, const GlyphSet& glyphs, const std::string& text, int x, int y, int scale,
                  const std::function<int(int glyphRow, int subRow)>& ink, int shadow);

@@ -33,9 +33,8 @@ void MenuBackdrop(Canvas& canvas, const ArtKit& art, const std::string& heading)
   FrameBox(canvas, 0, 0, kWidth - 1, kHeight - 1, colour::kSteel + 6);
   FrameBox(canvas, 2, 2, kWidth - 3, kHeight - 3, colour::kSteel + 3);
   const int scale = 2;
-  const int width = 8 * scale * static_cast<int>(heading.size());
   LetterLarge(
-      canvas, art.glyphs, heading, (kWidth - width) / 2, 4, scale,
+      canvas, art.glyphs, heading, CentredLargeLeft(heading, scale), 4, scale,
       [](int glyphRow, int subRow) { return colour::kBrass + 15 - glyphRow - (subRow == 1 ? 1 : 0); },
       colour::kNight);
 }
@@ -46,9 +45,8 @@ Canvas MenuPicture(const ArtKit& art) {
   FrameBox(canvas, 2, 2, kWidth - 3, kHeight - 3, colour::kSteel + 3);
   const std::string title = "GRAVLOK";
   const int scale = 4;
-  const int width = 8 * scale * static_cast<int>(title.size());
   LetterLarge(
-      canvas, art.glyphs, title, (kWidth - width) / 2 + 2, 6, scale,
+      canvas, art.glyphs, title, CentredLargeLeft(title, scale), 6, scale,
       [](int glyphRow, int subRow) {
         const int shade = colour::kBrass + 15 - (glyphRow - 1) * 3 / 2 - subRow / 2;
         return subRow == 0 && glyphRow == 1 ? colour::kBrass + 15 : shade;
@@ -60,6 +58,8 @@ Canvas MenuPicture(const ArtKit& art) {
   for (int line = 0; line < 4; ++line) {
     LetterAtCell(canvas, art.glyphs, labels[line], kMenuLabelColumn, kMenuFirstRow + line);
   }
+  DrawTankPicture(canvas, art.tanks[0].facings[2], 36, 88, 2);
+  DrawTankPicture(canvas, art.tanks[1].facings[1], 262, 88, 2);
   Hint(canvas, art, "Up/Down choose   Enter select", 168);
   return canvas;
 }
