@@ -73,7 +73,6 @@ void SelectMainMenuLine() {
       game.aboutPage = 1;
       GoToScreen(kAboutScreen);
       break;
-    default: break;
     case 4: RunClosingSequence();
   }
 }
