@@ -168,6 +168,17 @@ void TankSheet(const std::string& previewDir) {
   WritePreview(previewDir + "/sheet-tanks.png", sheet, StandardPalette());
 }
 
+// Every glyph as the game letters it, sixteen codes a row.
+void GlyphSheet(const std::string& previewDir) {
+  game = GameState{};
+  Surface sheet{};
+  for (int code = 0; code < 256; ++code) {
+    DrawGlyphText(std::string(1, static_cast<char>(code)), 1.5f + 2.0f * static_cast<float>(code % 16),
+                  0.3f + 1.05f * static_cast<float>(code / 16), sheet, 0);
+  }
+  WritePreview(previewDir + "/sheet-glyphs.png", FromSurface(sheet), MenuPalette());
+}
+
 }  // namespace
 
 void WriteScenePreviews(const std::string& gameDir, const std::string& previewDir) {
@@ -177,6 +188,7 @@ void WriteScenePreviews(const std::string& gameDir, const std::string& previewDi
     MenuScenes(previewDir);
     SelectionScene(previewDir);
     TankSheet(previewDir);
+    GlyphSheet(previewDir);
     for (int map = 1; map <= 4; ++map) BattleScene(previewDir, map);
   });
   if (status != 0) ToolFailure("the scene previews stopped with status " + std::to_string(status));
