@@ -191,4 +191,25 @@ TEST_F(BattleLoop, WithTheComputerEscapeEndsOnlyThePlayer) {
   EXPECT_EQ(game.players[1].health, 95);
 }
 
+TEST_F(BattleLoop, ShootFiresAndSpecialNeedsASpecialLeft) {
+  std::vector<std::size_t> tones;
+  GameRun run = RunHeadless(Keys(""), [&] {
+    SmallField();
+    game.specialsPerMatch = 1;
+    game.players[2].specialsLeft = 0;
+    game.currentKey = "0";  // player 2's Special, none left
+    HandlePlayerKey(2);
+    tones.push_back(TraceEvents(platform::headless::Trace(), "tone").size());
+    game.currentKey = "q";  // player 1's Shoot
+    HandlePlayerKey(1);
+    tones.push_back(TraceEvents(platform::headless::Trace(), "tone").size());
+  });
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(tones[0], 0u) << "no special, no sound";
+  EXPECT_GT(tones[1], 0u) << "the fire sound";
+  EXPECT_EQ(game.shots[2][1].state, 0);
+  EXPECT_EQ(game.shots[1][1].state, 1) << "player 1's first slot flies";
+  EXPECT_EQ(game.players[1].nextSlot, 2);
+}
+
 }  // namespace

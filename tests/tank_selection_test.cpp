@@ -188,6 +188,7 @@ TEST(TankFiles, FilesThatDoNotFitTheirDescriptionAreRefused) {
       {"picture larger than its buffer", "1,10,10,\"x\"", PictureFile(20, 20)},  // 404 bytes, 400 reserved
       {"width not positive", "1,0,20,\"x\"", PictureFile(20, 20)},
       {"height not positive", "1,20,-3,\"x\"", PictureFile(20, 20)},
+      {"buffer past one segment", "1,1e30,1e30,\"x\"", PictureFile(20, 20)},
       {"block longer than the file", "1,20,20,\"x\"", PictureFile(20, 10, 0, 20 * 8 * 2)},
       {"width not whole pixels", "1,20,20,\"x\"", PictureFile(20, 20, 0, 20 * 8 + 3)},
       {"no block header", "1,20,20,\"x\"", {0xFD, 0, 0xA0, 0, 0, 2, 0, 8, 0}},

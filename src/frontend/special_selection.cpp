@@ -22,7 +22,7 @@ int IconColumn(int n) {
   return static_cast<int>(FloorInt(left));
 }
 
-// Darkens or lightens a colour of the standard ramp around 16 by k tenths.
+// Scales the colour's distance from 16 to k tenths, shading an icon's edge.
 int Shade(int colour, int k) {
   return Cint(static_cast<float>((colour - 16) * k) / 10.0f + 16.0f);
 }

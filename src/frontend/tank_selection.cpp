@@ -33,7 +33,7 @@ int chosen1 = 0;
 int chosen2 = 0;
 
 // A buffer larger than one 64 KiB segment cannot be reserved.
-constexpr long kMaxBufferUnits = 16384;
+constexpr float kMaxBufferUnits = 16384;
 
 int ReadWord(const std::vector<std::uint8_t>& bytes, std::size_t at) { return bytes[at] | bytes[at + 1] << 8; }
 
@@ -51,10 +51,9 @@ long ReadBufferUnits(const std::string& path) {
   auto width = static_cast<float>(description.ReadNumber());
   auto height = static_cast<float>(description.ReadNumber());
   description.ReadString();
-  if (!(width > 0 && height > 0)) FatalError(kIllegalFunctionCall, path);
-  long units = RoundHalfEven(width * height);
-  if (units > kMaxBufferUnits) FatalError(kIllegalFunctionCall, path);
-  return units;
+  float area = width * height;
+  if (!(width > 0 && height > 0 && area <= kMaxBufferUnits)) FatalError(kIllegalFunctionCall, path);
+  return RoundHalfEven(area);
 }
 
 // The picture file's block, in a buffer of the announced size; a file that
