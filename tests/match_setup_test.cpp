@@ -44,13 +44,11 @@ bool Has(const std::vector<std::string>& events, const std::string& event) {
 
 TEST(Match, TanksDriveWrapBumpAndEscapeEndsItForBoth) {
   std::string script = std::string(kFirstMatch) +
-                       "17 6\n"                      // player 2 wraps onto player 1 and is pushed back
-                       "17.5 w\n18 w\n18.5 a\n"      // player 1 goes up 20, then wraps left
-                       "19 d\n"                      // and right again
-                       "19.5 esc\n"
-                       // the second match keeps the drawn map
-                       "28 enter\n30 space\n31 6\n32 enter\n33 q\n34 5\n36 esc\n";
-  GameRun run = RunGameIn(TwoHumanGame(), script, 44);
+                       "17 6\n"                  // player 2 wraps onto player 1 and is pushed back
+                       "17.5 w\n18 w\n18.5 a\n"  // player 1 goes up 20, then wraps left
+                       "19 d\n"                  // and right again
+                       "19.5 esc\n";
+  GameRun run = RunGameIn(TwoHumanGame(), script, 27);
   ASSERT_EQ(run.status, 3);
 
   std::vector<std::string> pictures;
@@ -65,33 +63,12 @@ TEST(Match, TanksDriveWrapBumpAndEscapeEndsItForBoth) {
 
   ASSERT_GE(game.mapChoice, 1);
   ASSERT_LE(game.mapChoice, 4);
-  std::string map = "pcx/map0" + std::to_string(game.mapChoice) + ".pcx";
-  EXPECT_EQ(TraceEvents(run.trace, "copy"),
-            (std::vector<std::string>{map + " pcx/tmpfight.pcx", map + " pcx/tmpfight.pcx"}));
-  EXPECT_TRUE(Has(EventsBetween(run, "read", 15, 17), "data/map0" + std::to_string(game.mapChoice) + ".pal"));
+  std::string map = "map0" + std::to_string(game.mapChoice);
+  EXPECT_EQ(TraceEvents(run.trace, "copy"), (std::vector<std::string>{"pcx/" + map + ".pcx pcx/tmpfight.pcx"}));
+  EXPECT_TRUE(Has(EventsBetween(run, "read", 15, 17), "data/" + map + ".pal"));
 
-  std::vector<std::string> bump = EventsBetween(run, "tone", 17, 17.5);
-  EXPECT_FALSE(bump.empty()) << "the bump tune";
+  EXPECT_FALSE(EventsBetween(run, "tone", 17, 17.5).empty()) << "the bump tune";
   EXPECT_TRUE(EventsBetween(run, "tone", 17.5, 19.5).empty()) << "free moves make no sound";
-
-  // The second match reset the tanks; the first one's end is in the trace.
-  EXPECT_EQ(game.players[1].health, 0);
-  EXPECT_EQ(game.players[2].health, 0);
-
-  // Both at 0: player 2 wins, no PERFECT (no letter F), no player 1 (no digit 1).
-  std::vector<std::string> result = EventsBetween(run, "read", 19.5, 26);
-  EXPECT_TRUE(Has(result, "textpics/080.arr"));
-  EXPECT_TRUE(Has(result, "textpics/050.arr"));
-  EXPECT_FALSE(Has(result, "textpics/049.arr"));
-  EXPECT_FALSE(Has(result, "textpics/070.arr"));
-  EXPECT_TRUE(Has(result, "pcx/menuscn.pcx")) << "back to the menu";
-  EXPECT_FALSE(EventsBetween(run, "frame", 40, 44).empty()) << "the menu runs on";
-}
-
-TEST(Match, PositionsAfterDrivingAndWrapping) {
-  std::string script = std::string(kFirstMatch) + "17 6\n17.5 w\n18 w\n18.5 a\n19 d\n19.5 esc\n";
-  GameRun run = RunGameIn(TwoHumanGame(), script, 22);
-  ASSERT_EQ(run.status, 3);
   const PlayerState& one = game.players[1];
   const PlayerState& two = game.players[2];
   EXPECT_EQ(one.x, 21) << "279 + 10 wraps to 21";
@@ -102,6 +79,24 @@ TEST(Match, PositionsAfterDrivingAndWrapping) {
   EXPECT_EQ(two.facing, 2) << "the turn stays";
   EXPECT_EQ(one.health, 0);
   EXPECT_EQ(two.health, 0);
+
+  // Both at 0: player 2 wins, no PERFECT (no letter F), no player 1 (no digit 1).
+  std::vector<std::string> result = EventsBetween(run, "read", 19.5, 26);
+  EXPECT_TRUE(Has(result, "textpics/080.arr"));
+  EXPECT_TRUE(Has(result, "textpics/050.arr"));
+  EXPECT_FALSE(Has(result, "textpics/049.arr"));
+  EXPECT_FALSE(Has(result, "textpics/070.arr"));
+  EXPECT_TRUE(Has(result, "pcx/menuscn.pcx")) << "back to the menu";
+  EXPECT_FALSE(EventsBetween(run, "frame", 26, 27).empty()) << "the menu runs on";
+}
+
+TEST(Match, ARandomMapStaysForTheNextMatch) {
+  std::string script = std::string(kFirstMatch) + "17 esc\n" + "25 enter\n27 space\n28 6\n29 enter\n30 q\n31 5\n33 esc\n";
+  GameRun run = RunGameIn(TwoHumanGame(), script, 34);
+  ASSERT_EQ(run.status, 3);
+  ASSERT_GE(game.mapChoice, 1);
+  std::string copy = "pcx/map0" + std::to_string(game.mapChoice) + ".pcx pcx/tmpfight.pcx";
+  EXPECT_EQ(TraceEvents(run.trace, "copy"), (std::vector<std::string>{copy, copy}));
 }
 
 TEST(Match, EscapeInTheSelectionReturnsToTheMenuWithoutAMatch) {
