@@ -168,15 +168,20 @@ void TankSheet(const std::string& previewDir) {
   WritePreview(previewDir + "/sheet-tanks.png", sheet, StandardPalette());
 }
 
-// Every glyph as the game letters it, sixteen codes a row.
-void GlyphSheet(const std::string& previewDir) {
-  game = GameState{};
-  Surface sheet{};
-  for (int code = 0; code < 256; ++code) {
-    DrawGlyphText(std::string(1, static_cast<char>(code)), 1.5f + 2.0f * static_cast<float>(code % 16),
-                  0.3f + 1.05f * static_cast<float>(code / 16), sheet, 0);
+// Every glyph as the game letters it, at twice the size, 64 codes a sheet.
+void GlyphSheets(const std::string& previewDir) {
+  for (int sheet = 0; sheet < 4; ++sheet) {
+    Surface page{};
+    for (int k = 0; k < 64; ++k) {
+      DrawGlyphText(std::string(1, static_cast<char>(sheet * 64 + k)), 0.5f + 2.0f * static_cast<float>(k % 8),
+                    0.1f + 1.1f * static_cast<float>(k / 8), page, 0);
+    }
+    Canvas zoomed;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) zoomed.Set(x, y, page[(y / 2) * kWidth + x / 2]);
+    }
+    WritePreview(previewDir + "/sheet-glyphs" + std::to_string(sheet + 1) + ".png", zoomed, MenuPalette());
   }
-  WritePreview(previewDir + "/sheet-glyphs.png", FromSurface(sheet), MenuPalette());
 }
 
 }  // namespace
@@ -188,7 +193,7 @@ void WriteScenePreviews(const std::string& gameDir, const std::string& previewDi
     MenuScenes(previewDir);
     SelectionScene(previewDir);
     TankSheet(previewDir);
-    GlyphSheet(previewDir);
+    GlyphSheets(previewDir);
     for (int map = 1; map <= 4; ++map) BattleScene(previewDir, map);
   });
   if (status != 0) ToolFailure("the scene previews stopped with status " + std::to_string(status));
