@@ -32,11 +32,11 @@ void DrawGlyphText(const std::string& text, float column, float row, Surface& su
   std::array<std::array<std::int16_t, kGlyphSize + 1>, kGlyphSize + 1> grid{};
   if (colourShift != 0) WriteTextRamp(colourShift);
   // The cell position is formed in single precision and floored as a whole.
-  const long top = FloorInt(static_cast<float>(11.0f * row));
+  const long top = FloorInt(11.0f * row);
   for (std::size_t k = 1; k <= text.size(); ++k) {
     TextItems file(GlyphPath(static_cast<unsigned char>(text[k - 1])));
-    const float advance = static_cast<float>(9.0f * static_cast<float>(k) - 9.0f);
-    const long left = FloorInt(static_cast<float>(9.0f * column + advance));
+    const float advance = 9.0f * static_cast<float>(k) - 9.0f;
+    const long left = FloorInt(9.0f * column + advance);
     for (int gx = 1; gx <= kGlyphSize; ++gx) {
       for (int gy = 1; gy <= kGlyphSize; ++gy) {
         grid[gx][gy] = file.ReadInteger();
