@@ -14,6 +14,7 @@
 #include "frame/game_state.h"
 #include "frame/item_reader.h"
 #include "frame/settings.h"
+#include "frontend/special_selection.h"
 #include "frontend/tank_selection.h"
 #include "media/glyph_text.h"
 #include "media/palette.h"
@@ -201,15 +202,38 @@ TEST(GameData, TankPicturesLoadDistinctAndKeepOutOfTheMarkerColours) {
   }
 }
 
-TEST(GameData, EachSpecialIconHas1836Values) {
+TEST(GameData, EachSpecialIconHas1836ValuesAndDrawsOnTheSelectionScreen) {
   for (int n = 1; n <= 3; ++n) {
     const std::vector<double> values = Numbers("tanks\\chswpn" + std::to_string(n) + ".arr");
     EXPECT_EQ(values.size(), 51u * 36u) << n;
     for (double value : values) EXPECT_TRUE(value >= 0 && value <= 255 && !(value >= 1 && value <= 15)) << n;
   }
+  const Surface bare = LoadedScreen("choostnk");
+  ASSERT_EQ(InGameDir([] {
+              game = GameState{};
+              LoadScreen("choostnk", game.WorkPage, 0);
+              DrawSpecialIcons();
+            }).status,
+            0);
+  for (int left : {28, 135, 241}) {
+    for (int top : {1, 164}) {
+      int changed = 0;
+      for (int y = top; y < top + 35; ++y) {
+        for (int x = left; x <= left + 50; ++x) changed += game.WorkPage[y * 320 + x] != bare[y * 320 + x];
+      }
+      EXPECT_GT(changed, 51 * 35 / 2) << left << "," << top;
+    }
+  }
 }
 
 TEST(GameData, SetupHoldsTheDefaultKeysAndAFriendlyFirstMatch) {
+  std::vector<std::string> items;
+  const GameRun listed = InGameDir([&] {
+    TextItems file("setup.dat");
+    while (true) items.push_back(file.ReadString());
+  });
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(items.size(), 22u);
   const std::vector<unsigned char> bytes = ReadGameFile(GRAVLOK_GAME_DIR, "setup.dat");
   const std::string text(bytes.begin(), bytes.end());
   int lines = 0;

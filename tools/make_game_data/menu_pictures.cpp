@@ -67,6 +67,7 @@ Canvas MenuPicture(const ArtKit& art) {
 Canvas OptionsPicture(const ArtKit& art, int page) {
   Canvas canvas;
   MenuBackdrop(canvas, art, page == 1 ? "OPTIONS" : "KEYS & MATCH");
+  Hint(canvas, art, page == 1 ? "Health and speed of each tank" : "Keys, battlefield and opponent", 38);
   const int top = page == 1 ? CellTop(kOptionsFirstRow) - 6 : CellTop(kOptionsFirstRow - 1) - 4;
   MenuPanel(canvas, 58, top, 256, CellTop(kOptionsFirstRow + 6) + 4);
   if (page == 1) {
