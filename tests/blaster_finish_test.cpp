@@ -111,4 +111,28 @@ TEST_F(BlasterFinishTest, ADiscShadesByDistanceWithinItsBox) {
   EXPECT_EQ(TraceEvents(run.trace, "frame").size(), 1u);
 }
 
+// Two humans; player 1 has 15 health, so two Heavy hits leave it at 1, within a tenth.
+constexpr const char* kTwoHeavyHitsThenSpecial =
+    "9 enter\n11 space\n12 6\n13 enter\n14 q\n15 5\n"  // tanks and specials
+    "17 +\n17.3 +\n17.6 5\n18.5 5\n"                   // player 2 fires two Heavy shots along the row
+    "27 0\n";                                           // and presses Special
+
+TEST(BlasterFinishGame, TheFinishingMoveEndsTheMatchAndItsScreenFollowsTheWinner) {
+  const std::string dir = MakeGameDir();
+  WriteSetup(dir, 2, 0, 15, 95);
+  GameRun run = RunGameIn(dir, kTwoHeavyHitsThenSpecial, 40);
+  EXPECT_EQ(CountEvents(run, "write", "pcx/chgpwr.pcx"), 2);
+  const std::string text = GlyphTextRead(run, 27);
+  EXPECT_EQ(text.rfind("Player 2 wins!PERFECT!BLASTER FINISH!", 0), 0u) << text.substr(0, 60);
+}
+
+TEST(BlasterFinishGame, NeverWithoutSpecialsInTheMatch) {
+  const std::string dir = MakeGameDir();
+  WriteSetup(dir, 0, 0, 15, 95);
+  GameRun run = RunGameIn(dir, std::string(kTwoHeavyHitsThenSpecial) + "29 esc\n", 42);
+  const std::string text = GlyphTextRead(run, 27);
+  EXPECT_EQ(text.rfind("Player 2 wins!", 0), 0u) << text.substr(0, 60);
+  EXPECT_EQ(text.find("BLASTER"), std::string::npos);
+}
+
 }  // namespace

@@ -213,4 +213,25 @@ TEST_F(CpuOpponent, WithItsSlotBusyItTriesTheFinishThenHoming) {
   }
 }
 
+// The human picks tank and special, then fires along the starting row every half second.
+std::string HumanFiring() {
+  std::string script = "9 enter\n11 enter\n12 5\n";
+  for (int n = 0; n < 100; ++n) script += std::to_string(15 + n / 2.0) + " 5\n";
+  return script;
+}
+
+class CpuOpponentMatch : public ::testing::TestWithParam<int> {};
+
+TEST_P(CpuOpponentMatch, AWholeMatchRunsToAResult) {
+  const std::string dir = MakeGameDir();
+  WriteSetup(dir, 2, GetParam(), 10, 10);
+  GameRun run = RunGameIn(dir, HumanFiring(), 60);
+  EXPECT_EQ(run.status, 3);
+  const std::string text = GlyphTextRead(run, 15);
+  EXPECT_TRUE(text.rfind("Player 1 wins!", 0) == 0 || text.rfind("Player 2 wins!", 0) == 0) << text.substr(0, 40);
+  EXPECT_GE(CountEvents(run, "write", "pcx/chgpwr.pcx"), 3) << "a tank of 10 health takes at least three hits";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLevel, CpuOpponentMatch, ::testing::Range(1, 7));
+
 }  // namespace

@@ -82,3 +82,26 @@ inline int HitTunes(const GameRun& run) {
   for (const std::string& line : TraceEvents(run.trace, "tone")) n += line.rfind("880 ", 0) == 0 ? 1 : 0;
   return n;
 }
+
+// A setup.dat with the default keys and the given options, moving step 10.
+inline void WriteSetup(const std::string& dir, int specials, int cpuLevel, int health1, int health2) {
+  std::string setup;
+  for (const char* key : {"a", "d", "w", "s", "q", "r", "e", "z", "4", "6", "8", "2", "5", "-", "+", "0"}) {
+    setup += std::string("\"") + key + "\"\r\n";
+  }
+  setup += std::to_string(specials) + "," + std::to_string(cpuLevel) + "\r\n" + std::to_string(health1) + "," +
+           std::to_string(health2) + "\r\n10,10\r\n";
+  WriteGameFile(dir, "setup.dat", setup);
+}
+
+// The characters whose glyph files were read from the given time on, in order.
+inline std::string GlyphTextRead(const GameRun& run, double from) {
+  std::string text;
+  for (const std::string& line : run.trace) {
+    if (TraceTime(line) < from) continue;
+    for (const std::string& path : TraceEvents({line}, "read")) {
+      if (path.rfind("textpics/", 0) == 0) text += static_cast<char>(std::stoi(path.substr(9, 3)));
+    }
+  }
+  return text;
+}
