@@ -21,7 +21,11 @@ const std::map<std::string, std::string>& KeyNames() {
         {"right", Extended('M')}, {"home", Extended('G')}, {"end", Extended('O')}, {"pgup", Extended('I')},
         {"pgdn", Extended('Q')}, {"ins", Extended('R')}, {"del", Extended('S')}, {"f11", Extended(133)},
         {"f12", Extended(134)}};
-    for (int n = 1; n <= 10; ++n) table["f" + std::to_string(n)] = Extended(58 + n);
+    for (int n = 1; n <= 10; ++n) {
+      std::string name = "f";  // appended, not "f" + ...: GCC 12 -O3 warns falsely on that
+      name += std::to_string(n);
+      table[name] = Extended(58 + n);
+    }
     return table;
   }();
   return names;
