@@ -133,6 +133,12 @@ TEST(BlasterFinishGame, NeverWithoutSpecialsInTheMatch) {
   const std::string text = GlyphTextRead(run, 27);
   EXPECT_EQ(text.rfind("Player 2 wins!", 0), 0u) << text.substr(0, 60);
   EXPECT_EQ(text.find("BLASTER"), std::string::npos);
+  int tonesAfterSpecial = 0;
+  for (const std::string& line : run.trace) {
+    const double time = TraceTime(line);
+    if (time >= 27 && time < 29) tonesAfterSpecial += static_cast<int>(TraceEvents({line}, "tone").size());
+  }
+  EXPECT_EQ(tonesAfterSpecial, 0) << "Special without a special left is silent";
 }
 
 }  // namespace
