@@ -36,7 +36,7 @@ bool CloserThan(long ax, long ay, long bx, long by, long limit) {
 std::int16_t AlignedWeapon() { return Wrap16(1 + 2 * FloorInt(Rnd() * 2.0f)); }
 
 bool ShotNearMe(const PlayerState& me) {
-  for (int s = 1; s <= 22; ++s) {
+  for (int s = 1; s <= kLastShotSlot; ++s) {
     const ShotSlot& shot = game.shots[2][s];
     if (CloserThan(shot.x, shot.y, me.x + 10L, me.y + 10L, 15)) return true;
   }

@@ -11,9 +11,7 @@
 
 namespace {
 
-constexpr const char* kHitTune = "mbt255l64o1cgabo3ao2ef";
-constexpr int kLastSlot = 22;
-// The original's single-precision degrees-to-radians factor, a little under pi / 180.
+// Degrees to radians in single precision, a little under pi / 180: the orbits follow it exactly.
 constexpr float kRadiansPerDegree = 0.017452938f;
 
 int Sign(long value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
@@ -62,7 +60,7 @@ void BurstCluster(int player, int s) {
   ShotSlot& shell = game.shots[player][s];
   for (int n = 1; n <= 8; ++n) {
     int t = s + n;
-    if (t > kLastSlot) t -= kLastSlot;
+    if (t > kLastShotSlot) t -= kLastShotSlot;
     ShotSlot& fragment = game.shots[player][t];
     fragment.x = shell.x;
     fragment.y = shell.y;

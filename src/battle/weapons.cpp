@@ -11,14 +11,12 @@
 namespace {
 
 constexpr const char* kLaunchTune = "mbo1t200l64agfedc";
-constexpr const char* kHitTune = "mbt255l64o1cgabo3ao2ef";
-constexpr int kLastSlot = 22;
 
 ShotSlot& NextSlot(int player) { return game.shots[player][game.players[player].nextSlot]; }
 
 void AdvanceSlot(int player) {
   std::int16_t& next = game.players[player].nextSlot;
-  next = next >= kLastSlot ? 1 : next + 1;
+  next = next >= kLastShotSlot ? 1 : next + 1;
 }
 
 // Puts the slot at the point just outside the tank's picture in its facing.
@@ -99,7 +97,7 @@ void FireCluster(int player, int fdx, int fdy) {
 }
 
 void ReverseShots(int opponent) {
-  for (int s = 1; s <= kLastSlot; ++s) {
+  for (int s = 1; s <= kLastShotSlot; ++s) {
     ShotSlot& slot = game.shots[opponent][s];
     slot.speed = Wrap16(-static_cast<long>(slot.speed));
   }

@@ -3,6 +3,13 @@
 
 #include <cstdint>
 
+#include "frame/game_state.h"
+
+// The last slot of each player's ring; after it comes slot 1.
+inline constexpr int kLastShotSlot = kShotSlots - 1;
+// Played when a shot or a beam hits a tank.
+inline constexpr const char* kHitTune = "mbt255l64o1cgabo3ao2ef";
+
 void FireWeapon(int player);
 // The Special action: the preparation, then BlasterFinish or UseSpecial.
 void SpecialAction(int player);
