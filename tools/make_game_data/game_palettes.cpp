@@ -4,6 +4,20 @@ namespace {
 
 void Put(Palette& palette, int index, Rgb rgb) { palette[index] = rgb; }
 
+Rgb Toward(Rgb rgb, Rgb target, double amount) {
+  Rgb out{};
+  for (int k = 0; k < 3; ++k) out[k] = static_cast<int>(rgb[k] + (target[k] - rgb[k]) * amount + 0.5);
+  return out;
+}
+
+// Sets first..last to a straight blend from one colour to another.
+void Blend(Palette& palette, int first, int last, Rgb from, Rgb to) {
+  for (int index = first; index <= last; ++index) {
+    const double t = last == first ? 1.0 : static_cast<double>(index - first) / (last - first);
+    palette[index] = Toward(from, to, t);
+  }
+}
+
 // Several blends end to end: stops at (index, colour).
 void Ramp(Palette& palette, std::initializer_list<std::pair<int, Rgb>> stops) {
   const auto* previous = stops.begin();
@@ -15,12 +29,6 @@ void Ramp(Palette& palette, std::initializer_list<std::pair<int, Rgb>> stops) {
 Rgb Scale(Rgb rgb, double factor) {
   Rgb out{};
   for (int k = 0; k < 3; ++k) out[k] = static_cast<int>(rgb[k] * factor + 0.5);
-  return out;
-}
-
-Rgb Toward(Rgb rgb, Rgb target, double amount) {
-  Rgb out{};
-  for (int k = 0; k < 3; ++k) out[k] = static_cast<int>(rgb[k] + (target[k] - rgb[k]) * amount + 0.5);
   return out;
 }
 
@@ -60,10 +68,10 @@ void SharedColours(Palette& palette) {
   Put(palette, colour::kOrange, {63, 32, 0});
   Put(palette, colour::kGold, {63, 50, 8});
   Put(palette, colour::kPaleYellow, {63, 63, 38});
-  Put(palette, 52, {46, 63, 63});
-  Put(palette, 53, {24, 52, 63});
-  Put(palette, 54, {12, 34, 63});
-  Put(palette, 55, {38, 30, 63});
+  Put(palette, colour::kPlasma + 0, {46, 63, 63});
+  Put(palette, colour::kPlasma + 1, {24, 52, 63});
+  Put(palette, colour::kPlasma + 2, {12, 34, 63});
+  Put(palette, colour::kPlasma + 3, {38, 30, 63});
   for (int t = 0; t < 6; ++t) {
     const int base = colour::kTanks + colour::kTankColours * t;
     const Rgb body = kTankHues[t].body;
@@ -79,7 +87,6 @@ void SharedColours(Palette& palette) {
     Put(palette, base + 9, kTankHues[t].lamp);            // lamp
   }
   Put(palette, colour::kStripBack, {5, 6, 10});
-  Put(palette, colour::kStripPanel, {12, 13, 19});
   Put(palette, colour::kStripLight, {24, 26, 34});
   Put(palette, colour::kStripDark, {2, 2, 4});
   Ramp(palette, {{colour::kBar, {2, 10, 3}}, {colour::kBar + 3, {16, 50, 14}}, {colour::kBar + 5, {46, 63, 40}}});
@@ -92,18 +99,6 @@ void SharedColours(Palette& palette) {
 }
 
 }  // namespace
-
-void Blend(Palette& palette, int first, int last, Rgb from, Rgb to) {
-  for (int index = first; index <= last; ++index) {
-    const double t = last == first ? 1.0 : static_cast<double>(index - first) / (last - first);
-    palette[index] = Toward(from, to, t);
-  }
-}
-
-bool IsSharedIndex(int index) {
-  return index == 0 || (index >= 15 && index <= 32) || (index >= 40 && index <= 44) || (index >= 52 && index <= 55) ||
-         (index >= 96 && index <= 171);
-}
 
 Palette StandardPalette() {
   Palette palette{};

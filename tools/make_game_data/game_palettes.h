@@ -8,7 +8,7 @@
 //   32, 40..44, 52..55  shared effect colours (mines, shots, bursts, markers, gauges, blasts)
 //   33..39, 45..51, 56..95  the text ramp in "standard"; the picture's own elsewhere
 //   96..155   shared: six tanks of ten colours each
-//   156..171  shared: the battlefield side strips and health bars
+//   156..171  shared: the battlefield side strips and health bars (157 unused)
 //   172..186, 251..255  the picture's own colours
 //   187..250  battlefields: the text ramp the pause writes there; elsewhere the picture's own
 
@@ -28,12 +28,10 @@ inline constexpr int kOrange = 42;
 inline constexpr int kGold = 43;
 inline constexpr int kPaleYellow = 44;
 inline constexpr int kPlasma = 52;  // 52 pale .. 55 deep
-inline constexpr int kTextRamp = 32;
 inline constexpr int kTanks = 96;
 inline constexpr int kTankColours = 10;
 // side strips
 inline constexpr int kStripBack = 156;
-inline constexpr int kStripPanel = 157;
 inline constexpr int kStripLight = 158;
 inline constexpr int kStripDark = 159;
 inline constexpr int kBar = 160;  // 160 edge .. 165 brightest
@@ -51,9 +49,6 @@ inline constexpr int kBlueInk = 219;  // 219 .. 234 player 1's blue
 inline constexpr int kRedInk = 235;   // 235 .. 250 player 2's red
 }  // namespace colour
 
-// Indices that mean the same in "standard" and every battlefield palette.
-bool IsSharedIndex(int index);
-
 Palette StandardPalette();
 Palette IntroPalette();
 Palette MapPalette(int map);
@@ -62,6 +57,3 @@ Palette MenuPalette();
 
 // 768 numbers, one colour a line.
 std::string PaletteText(const Palette& palette);
-
-// Sets first..last to a straight blend from one colour to another.
-void Blend(Palette& palette, int first, int last, Rgb from, Rgb to);

@@ -21,6 +21,12 @@ void Hint(Canvas& canvas, const ArtKit& art, const std::string& text, int y) {
   Letter(canvas, art.glyphs, text, (kWidth - TextWidth(text, 8)) / 2 - 1, y, TextRampPaint, 8);
 }
 
+// A double line round the picture, in colours above the stars'.
+void MenuFrame(Canvas& canvas) {
+  FrameBox(canvas, 0, 0, kWidth - 1, kHeight - 1, colour::kSteel + 6);
+  FrameBox(canvas, 2, 2, kWidth - 3, kHeight - 3, colour::kSteel + 3);
+}
+
 }  // namespace
 
 void MenuPanel(Canvas& canvas, int x0, int y0, int x1, int y1) {
@@ -30,8 +36,7 @@ void MenuPanel(Canvas& canvas, int x0, int y0, int x1, int y1) {
 }
 
 void MenuBackdrop(Canvas& canvas, const ArtKit& art, const std::string& heading) {
-  FrameBox(canvas, 0, 0, kWidth - 1, kHeight - 1, colour::kSteel + 6);
-  FrameBox(canvas, 2, 2, kWidth - 3, kHeight - 3, colour::kSteel + 3);
+  MenuFrame(canvas);
   const int scale = 2;
   LetterLarge(
       canvas, art.glyphs, heading, CentredLargeLeft(heading, scale), 4, scale,
@@ -41,8 +46,7 @@ void MenuBackdrop(Canvas& canvas, const ArtKit& art, const std::string& heading)
 
 Canvas MenuPicture(const ArtKit& art) {
   Canvas canvas;
-  FrameBox(canvas, 0, 0, kWidth - 1, kHeight - 1, colour::kSteel + 6);
-  FrameBox(canvas, 2, 2, kWidth - 3, kHeight - 3, colour::kSteel + 3);
+  MenuFrame(canvas);
   const std::string title = "GRAVLOK";
   const int scale = 4;
   LetterLarge(
