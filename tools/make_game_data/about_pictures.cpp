@@ -104,12 +104,10 @@ const std::array<AboutPage, 8>& AboutPages() {
         "It plays {Player 1}, you [Player 2].",
         "Your settings are kept on Quit."}},
       {"CREDITS",
-       {"",
-        "            G R A V L O K",
+       {"            G R A V L O K",
         "",
         "A duel of two tanks, made by",
         "the Gravlok team:",
-        "",
         "Design        the Gravlok team",
         "Code          the Gravlok team",
         "Pictures      the Gravlok team",
@@ -152,6 +150,9 @@ Canvas AboutPicture(const ArtKit& art, int page) {
   for (const char* line : about.lines) {
     LetterLine(canvas, art, line, 9, y);
     y += 11;
+  }
+  if (page == 8) {
+    for (int t = 0; t < 6; ++t) DrawTankPicture(canvas, art.tanks[t].facings[3], 45 + 42 * t, 146);
   }
   const std::string back = page == 1 ? "< Menu" : "< Left";
   const std::string number = std::to_string(page) + "/8";
