@@ -3,6 +3,7 @@
 #include "battle/battle_loop.h"
 #include "frame/game_state.h"
 #include "frame/keyboard.h"
+#include "frontend/main_menu.h"
 #include "media/glyph_text.h"
 #include "media/palette.h"
 #include "media/screen_files.h"
@@ -49,13 +50,7 @@ void ShowMatchResult() {
 void ReturnToMenuScreen() {
   game.workFileName = "menuscn";
   LoadScreen(game.workFileName, game.WorkPage, 0);
-  LoadPalette("standard");
-  WriteTextRamp(0);
-  for (int i = 0; i <= 30; ++i) {
-    game.PaletteTable[1][i] = 0;
-    game.PaletteTable[2][i] = static_cast<std::int16_t>(2 * i);
-    game.PaletteTable[3][i] = 0;
-  }
+  LoadMenuPalette();
   ShowWorkPage();
   FadeIn();
 }

@@ -113,13 +113,7 @@ void EnterMenu() {
   game.workFileName = "menuscn";
   ClearScreen();
   LoadScreen("menuscn", game.WorkPage, 0);
-  LoadPalette("standard");
-  WriteTextRamp(0);
-  for (int i = 0; i <= 30; ++i) {
-    game.PaletteTable[1][i] = 0;
-    game.PaletteTable[2][i] = static_cast<std::int16_t>(2 * i);
-    game.PaletteTable[3][i] = 0;
-  }
+  LoadMenuPalette();
   BlankPalette();
   CopyPage(game.WorkPage, VideoMemory(), "tempsave.pcx");
   FadeIn();
@@ -131,6 +125,16 @@ void DrawCurrentScreen() {
 }
 
 }  // namespace
+
+void LoadMenuPalette() {
+  LoadPalette("standard");
+  WriteTextRamp(0);
+  for (int i = 0; i <= 30; ++i) {
+    game.PaletteTable[1][i] = 0;
+    game.PaletteTable[2][i] = static_cast<std::int16_t>(2 * i);
+    game.PaletteTable[3][i] = 0;
+  }
+}
 
 void GoToScreen(int screen) {
   static const std::array<std::string, 3> kPictures = {"menuscn", "optsscn1", "optsscn2"};

@@ -10,3 +10,7 @@ inline constexpr const char* kCursorMarker = "  \xAF>";
 // Sets menuScreen and the background picture of that screen together
 // (0 main menu, 1 and 2 the options pages, 3 the about page aboutPage).
 void GoToScreen(int screen);
+
+// The menu screens' palette: "standard" with the text ramp in 32..95 and the
+// stars' green ramp in 0..30, into PaletteTable (the DAC is not touched).
+void LoadMenuPalette();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "frame/fatal_error.h"
@@ -18,8 +19,16 @@ void PutWord(std::vector<std::uint8_t>& bytes, long value) {
   bytes.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-std::size_t WindowIndex(long bytePosition, long offset) {
-  return static_cast<std::size_t>((bytePosition + offset) & 0xFFFF);
+// Visits the runs of count bytes from bytePosition in the surface's window,
+// which wraps at 65,536: run(window index, offset into the body, run length).
+template <typename Run>
+void ForEachWindowRun(long bytePosition, std::size_t count, Run run) {
+  std::size_t at = static_cast<std::size_t>(bytePosition & 0xFFFF);
+  for (std::size_t done = 0; done < count; at = 0) {
+    const std::size_t length = std::min(count - done, static_cast<std::size_t>(kSurfaceWindow) - at);
+    run(at, done, length);
+    done += length;
+  }
 }
 
 std::string ScreenPath(const std::string& name) { return "pcx\\" + name + ".pcx"; }
@@ -29,13 +38,17 @@ std::string ScreenPath(const std::string& name) { return "pcx\\" + name + ".pcx"
 void SaveImageFile(const std::string& path, const Surface& surface, long bytePosition, long length) {
   // Only video memory has a paragraph address; readers never look at it.
   const long segment = &surface == &platform::VideoMemory() ? kVideoSegment + bytePosition / 16 : 0;
+  const std::size_t bodyLength = static_cast<std::size_t>(std::max(length, 0L));
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(kHeaderBytes + static_cast<std::size_t>(std::max(length, 0L)));
+  bytes.reserve(kHeaderBytes + bodyLength);
   bytes.push_back(kMarker);
   PutWord(bytes, segment);
   PutWord(bytes, 0);
   PutWord(bytes, length);
-  for (long i = 0; i < length; ++i) bytes.push_back(surface[WindowIndex(bytePosition, i)]);
+  bytes.resize(kHeaderBytes + bodyLength);
+  ForEachWindowRun(bytePosition, bodyLength, [&](std::size_t at, std::size_t done, std::size_t run) {
+    std::memcpy(&bytes[kHeaderBytes + done], &surface[at], run);
+  });
   if (!platform::WriteFile(path, bytes)) FatalError(kDeviceIoError, path);
 }
 
@@ -47,9 +60,9 @@ void LoadImageFile(const std::string& path, Surface& surface, long bytePosition)
   const std::size_t length = bytes[5] | (bytes[6] << 8);
   // A body shorter than its length loads what is there.
   const std::size_t available = std::min(length, bytes.size() - kHeaderBytes);
-  for (std::size_t i = 0; i < available; ++i) {
-    surface[WindowIndex(bytePosition, static_cast<long>(i))] = bytes[kHeaderBytes + i];
-  }
+  ForEachWindowRun(bytePosition, available, [&](std::size_t at, std::size_t done, std::size_t run) {
+    std::memcpy(&surface[at], &bytes[kHeaderBytes + done], run);
+  });
 }
 
 void LoadScreen(const std::string& name, Surface& surface, int origin) {
