@@ -49,6 +49,9 @@ void WaitTonesPlayed();
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath);
 // Replaces the file only once the new one is complete; false when it cannot.
 bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
+// Writes over a scratch file in place (nothing reads it before writing it
+// again): no new file each time, so a frame's writes stay in the page cache.
+bool OverwriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
 // A direct byte-for-byte copy; false when it cannot.
 bool CopyFile(const std::string& fromDosPath, const std::string& toDosPath);
 

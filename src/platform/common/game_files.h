@@ -18,6 +18,8 @@ std::string DiskPath(const std::string& dosPath);
 std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath);
 // Writes a temporary file beside the target and renames it over the target once complete.
 bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
+// Writes over the file in place, creating it when missing and cutting what lies beyond.
+bool OverwriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
 bool CopyGameFile(const std::string& fromDosPath, const std::string& toDosPath);
 
 // Starts the program from the game directory without a shell and waits for it.

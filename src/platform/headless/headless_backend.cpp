@@ -229,6 +229,11 @@ bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& byte
   return common::WriteGameFile(dosPath, bytes);
 }
 
+bool OverwriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes) {
+  Record("write " + common::DiskPath(dosPath));
+  return common::OverwriteGameFile(dosPath, bytes);
+}
+
 bool CopyFile(const std::string& fromDosPath, const std::string& toDosPath) {
   Record("copy " + common::DiskPath(fromDosPath) + " " + common::DiskPath(toDosPath));
   return common::CopyGameFile(fromDosPath, toDosPath);

@@ -171,6 +171,10 @@ bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& byte
   return common::WriteGameFile(dosPath, bytes);
 }
 
+bool OverwriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes) {
+  return common::OverwriteGameFile(dosPath, bytes);
+}
+
 bool CopyFile(const std::string& fromDosPath, const std::string& toDosPath) {
   return common::CopyGameFile(fromDosPath, toDosPath);
 }
