@@ -2,6 +2,7 @@
 //   make-game-data --out DIR [--preview DIR]
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "art_source.h"
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
   for (int n = 1; n <= 3; ++n) {
     WriteOut(out, "tanks/chswpn" + std::to_string(n) + ".arr", IconFileText(art.icons[n - 1]));
   }
-  WriteOut(out, "setup.dat", SetupText());
+  // The player's own settings outlive a rebuild; only a missing file gets the defaults.
+  if (!std::filesystem::exists(std::filesystem::path(out) / "setup.dat")) WriteOut(out, "setup.dat", SetupText());
 
   std::vector<Picture> pictures;
   pictures.push_back({"introscn", IntroPicture(art), IntroPalette()});
