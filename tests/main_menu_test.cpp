@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "frame/game_state.h"
+#include "frame/random.h"
+#include "frontend/star_field.h"
 #include "platform/platform.h"
 #include "support/front_end_script.h"
 #include "support/game_fixture.h"
@@ -122,4 +124,55 @@ TEST(MainMenu, ABindingActsInTheFirstClassItBelongsTo) {
   ASSERT_EQ(run.status, 3);
   EXPECT_EQ(game.menuScreen, 0);
   EXPECT_EQ(game.menuItem, 4);
+}
+
+TEST(MainMenu, AStarIsASquareSpreadFromTheCentreWithHalvesRoundedToEven) {
+  struct StarCase {
+    MenuStar star;
+    int colour;
+    int left, right, top, bottom;  // the square drawn
+  };
+  const std::vector<StarCase> cases = {
+      // z 115: colour 16.5 gives 16, size 2.75, no spread.
+      {{160.0f, 100.0f, 115.0f, 0, 0, 0}, 16, 157, 162, 97, 102},
+      // z 55: colour 10.5 gives 10, size 1.75, spread 0.9; column 165 lands on 164.5, so on 164.
+      {{164.0f, 100.0f, 55.0f, 0, 0, 0}, 10, 162, 164, 98, 101},
+  };
+  for (const StarCase& c : cases) {
+    SCOPED_TRACE("z " + std::to_string(c.star.z));
+    game = GameState{};
+    // Inside the square: a brighter background pixel stays, a darker one is drawn over.
+    game.WorkPage[320 * 99 + 162] = static_cast<std::uint8_t>(c.colour + 1);
+    game.WorkPage[320 * 100 + 162] = static_cast<std::uint8_t>(c.colour - 1);
+    MenuStar star = c.star;
+    DrawAndMoveStar(star);
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const bool inside = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
+        const int expected = x == 162 && y == 99 ? c.colour + 1 : inside ? c.colour : 0;
+        ASSERT_EQ(game.WorkPage[320 * y + x], expected) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(MainMenu, AStarThatReachesTheOuterRadiusIsRenewedWithNoZeroStep) {
+  for (int seed = 0; seed < 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    SeedRandom(seed);
+    // 89 across and 120 deep after the move: 149.4 from the start, still inside.
+    MenuStar inside{244.0f, 100.0f, 215.0f, 5, 0, 5};
+    DrawAndMoveStar(inside);
+    EXPECT_EQ(inside.x, 249.0f);
+    EXPECT_EQ(inside.z, 220.0f);
+    // 90 across and 120 deep: exactly 150, renewed at the centre.
+    MenuStar leaving{245.0f, 100.0f, 215.0f, 5, 0, 5};
+    DrawAndMoveStar(leaving);
+    EXPECT_EQ(leaving.x, 160.0f);
+    EXPECT_EQ(leaving.y, 100.0f);
+    EXPECT_EQ(leaving.z, 100.0f);
+    EXPECT_TRUE(leaving.dx != 0 && leaving.dy != 0 && leaving.dz != 0);
+    EXPECT_TRUE(leaving.dx >= -5 && leaving.dx <= 5 && leaving.dy >= -5 && leaving.dy <= 5 && leaving.dz >= -5 &&
+                leaving.dz <= 5);
+  }
 }

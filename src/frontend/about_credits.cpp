@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/game_state.h"
+#include "frame/keyboard.h"
 #include "frame/numbers.h"
 #include "frame/settings.h"
 #include "frontend/main_menu.h"
@@ -43,11 +44,6 @@ float WaitForFrameEnd(float frameEnd) {
   return platform::ClockSeconds() + 0.01f;
 }
 
-void DrainKeyboard() {
-  while (!platform::PollKey().empty()) {
-  }
-}
-
 }  // namespace
 
 void AboutLeft() {
@@ -69,7 +65,7 @@ void RunClosingSequence() {
   ApplyPalette();
 
   int speed = 1;
-  DrainKeyboard();
+  FlushKeyboard();
   float frameEnd = platform::ClockSeconds() + 0.01f;
   game.WorkPage.fill(0);
 
