@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/cpu_opponent.h"
+#include "frame/random.h"
 #include "support/battle_setup.h"
 
 namespace {
@@ -112,6 +113,21 @@ TEST_F(CpuOpponent, LevelsFiveAndSixDodgeAnyNearShotOfTheFoeByTeleport) {
       EXPECT_EQ(me.x, 100);  // no wandering on a dodge
     }
   }
+}
+
+TEST_F(CpuOpponent, TheLargestDrawStillPicksAWanderDirectionOfOneToFour) {
+  // This seed makes the second draw after it the largest value Rnd gives, 1 - 2^-24.
+  constexpr double kSeed = 23983.325;
+  SeedRandom(kSeed);
+  Rnd();
+  ASSERT_EQ(Rnd(), 16777215.0f / 16777216.0f);
+  SeedRandom(kSeed);
+  Place(30, 30, 200, 150);
+  game.cpuMoveCount = 0;
+  EXPECT_EQ(Act(1), "");
+  EXPECT_EQ(game.cpuMoveDir, 4);
+  EXPECT_EQ(me.y, 35);
+  EXPECT_EQ(me.facing, 4);
 }
 
 TEST_F(CpuOpponent, CloseToTheFoeTheWanderDirectionFlipsEachAction) {

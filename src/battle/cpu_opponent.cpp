@@ -46,7 +46,8 @@ bool ShotNearMe(const PlayerState& me) {
 void Wander(PlayerState& me, const PlayerState& foe) {
   if (game.cpuMoveCount <= 0) {
     game.cpuMoveCount = Wrap16(FloorInt(Rnd() * 11.0f));
-    game.cpuMoveDir = Wrap16(FloorInt(Rnd() * 4.0f + 1.0f));
+    // In double: in single the largest draw would round up to 5.
+    game.cpuMoveDir = Wrap16(FloorInt(Rnd() * 4.0 + 1.0));
   }
   // Close to the foe left and right swap, and up and down stop (and back).
   if (CloserThan(foe.x, foe.y, me.x, me.y, 30)) game.cpuMoveDir = Wrap16(3 - game.cpuMoveDir);
