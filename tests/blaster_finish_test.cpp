@@ -2,6 +2,8 @@
 
 #include "battle/blaster_finish.h"
 #include "battle/weapons.h"
+#include "frame/numbers.h"
+#include "frame/random.h"
 #include "platform/platform.h"
 #include "support/battle_run.h"
 
@@ -87,6 +89,27 @@ TEST_F(BlasterFinishTest, TheSpecialActionBecomesTheFinishingMove) {
     }
   }
   EXPECT_EQ(game.TankImages[2][2][5][5], kTankColour);
+}
+
+TEST_F(BlasterFinishTest, TheBurntPictureIsSoftenedInPlaceOverColumnsAndRowsOneToNineteen) {
+  me.x = 40;
+  foe.x = 150;
+  auto& picture = game.TankImages[2][1];
+  picture = {};
+  picture[1][1] = picture[2][1] = 7;    // a pair that softens
+  picture[20][1] = picture[20][2] = 7;  // a pair in the last column, which only burns
+  constexpr double kSeed = 3.005;       // the four burn draws are 17, 25, 20, 16
+  RunBattleBody([&] {
+    SeedRandom(kSeed);
+    for (const int expected : {17, 25, 20, 16}) ASSERT_EQ(FloorInt(Rnd() * 16.0f) + 15, expected);
+    SeedRandom(kSeed);
+    SpecialAction(1);
+  });
+  // (1, 1), (2, 1) in three passes: 21, 23 (seeing the new 21); 22, 22 (22.5 to even); 22, 22.
+  EXPECT_EQ(picture[1][1], 22);
+  EXPECT_EQ(picture[2][1], 22);
+  EXPECT_EQ(picture[20][1], 20);
+  EXPECT_EQ(picture[20][2], 16);
 }
 
 TEST_F(BlasterFinishTest, ABeamStartingOutsideTheOpenBoxPaintsOnlyTheFirstDisc) {
