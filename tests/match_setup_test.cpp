@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/match_setup.h"
 #include "frame/game_state.h"
 #include "support/game_fixture.h"
 
@@ -111,6 +112,65 @@ TEST(Match, EscapeInTheSelectionReturnsToTheMenuWithoutAMatch) {
     EXPECT_TRUE(Has(EventsBetween(run, "read", 12, 14), "pcx/menuscn.pcx")) << keys;
     EXPECT_FALSE(EventsBetween(run, "frame", 15, 18).empty()) << "the menu runs on";
   }
+}
+
+TEST(Match, SetUpResetsTheMatchStateAndKeepsAChosenMap) {
+  platform::headless::Options options;
+  options.dir = MakeGameDir();
+  // Tanks 1 and 2, the middle specials, then Escape well after a match that ended at once would be over.
+  options.script = "1 space\n2 6\n3 enter\n4 q\n5 5\n16 esc\n";
+  GameRun run = RunHeadless(options, [] {
+    game = GameState{};
+    const char* keys[3] = {"", "adwsqrez", "46825-+0"};
+    for (int p = 1; p <= 2; ++p) {
+      for (int a = 1; a <= 8; ++a) game.KeyBindings[p][a] = keys[p][a - 1];
+      PlayerState& tank = game.players[p];
+      tank = PlayerState{4, 5, 6, 7, 8, 10, 5, 0, 60, 9, 0, 0};  // what a last match left
+    }
+    game.specialsPerMatch = 2;
+    game.blasterFinished = 1;
+    game.mapChoice = 4;
+    ShotSlot& flying = game.shots[1][22];
+    flying.x = 50;
+    flying.y = 60;
+    flying.state = 2;
+    flying.kind = 3;
+    flying.speed = 2;
+    game.shots[2][1].state = 1;
+    RunBattle();
+  });
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(TraceEvents(run.trace, "copy"), (std::vector<std::string>{"pcx/map04.pcx pcx/tmpfight.pcx"}));
+  EXPECT_TRUE(Has(TraceEvents(run.trace, "read"), "pcx/map04.pcx"));
+  EXPECT_TRUE(Has(TraceEvents(run.trace, "read"), "data/map04.pal"));
+  EXPECT_EQ(game.mapChoice, 4);
+  EXPECT_TRUE(Has(TraceEvents(run.trace, "key"), "1b")) << "health was restored: the match lasted until the quit";
+
+  struct Start {
+    int x, y, facing;
+  } starts[3] = {{}, {21, 79, 2}, {279, 79, 1}};
+  for (int p = 1; p <= 2; ++p) {
+    const PlayerState& tank = game.players[p];
+    EXPECT_EQ(tank.x, starts[p].x) << p;
+    EXPECT_EQ(tank.y, starts[p].y) << p;
+    EXPECT_EQ(tank.prevX, starts[p].x) << p;
+    EXPECT_EQ(tank.prevY, starts[p].y) << p;
+    EXPECT_EQ(tank.facing, starts[p].facing) << p;
+    EXPECT_EQ(tank.weapon, 1) << p;
+    EXPECT_EQ(tank.nextSlot, 1) << p;
+    EXPECT_EQ(tank.specialsLeft, 2) << p;
+    EXPECT_EQ(tank.moveStep, 10) << p;
+    EXPECT_EQ(tank.maxHealth, 60) << p;
+    EXPECT_EQ(tank.specialKind, 2) << p;
+  }
+  EXPECT_EQ(game.blasterFinished, 0);
+  const ShotSlot& freed = game.shots[1][22];
+  EXPECT_EQ(freed.state, 0) << "in flight when the last match ended, free in this one";
+  EXPECT_EQ(freed.x, 50);
+  EXPECT_EQ(freed.y, 60);
+  EXPECT_EQ(freed.kind, 3);
+  EXPECT_EQ(freed.speed, 2);
+  EXPECT_EQ(game.shots[2][1].state, 0);
 }
 
 }  // namespace
