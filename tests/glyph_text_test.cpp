@@ -71,6 +71,21 @@ TEST_F(GlyphText, CellPositionsAreFlooredAsAWhole) {
   }
 }
 
+// Positions far off the screen stay off it: no wrap of the pixel position back into view.
+TEST_F(GlyphText, CellsFarOffTheScreenDrawNothing) {
+  Glyph("065", {{{1, 1}, 40}, {{5, 5}, 40}, {{11, 11}, 40}});
+  struct Case {
+    float column, row;
+  };
+  // 9 x 477,218,592 is 2^32 in single precision.
+  for (const Case& c : {Case{477218592.0f, 0}, Case{0, 390451584.0f}, Case{1e30f, 0}, Case{0, -1e30f}}) {
+    surface_->fill(0);
+    const GameRun run = Draw("A", c.column, c.row, 0);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(DrawnPixels(*surface_), 0) << c.column << ", " << c.row;
+  }
+}
+
 TEST_F(GlyphText, ValuesAbove32AreDrawnShiftedInTheirLowEightBits) {
   Glyph("065", {{{1, 1}, 32}, {{1, 2}, 33}, {{2, 1}, 95}, {{11, 11}, 250}});
   struct Case {

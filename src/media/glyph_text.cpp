@@ -1,5 +1,6 @@
 #include "media/glyph_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -26,17 +27,21 @@ std::string GlyphPath(unsigned char code) {
   return path + ".arr";
 }
 
+// The cell position, floored as a whole; anything past the 16-bit range is off
+// the screen either way, and the clamp keeps the pixel position from wrapping.
+long CellPixel(float position) { return std::clamp(FloorInt(position), -32768L, 32767L); }
+
 }  // namespace
 
 void DrawGlyphText(const std::string& text, float column, float row, Surface& surface, int colourShift) {
   std::array<std::array<std::int16_t, kGlyphSize + 1>, kGlyphSize + 1> grid{};
   if (colourShift != 0) WriteTextRamp(colourShift);
   // The cell position is formed in single precision and floored as a whole.
-  const long top = FloorInt(11.0f * row);
+  const long top = CellPixel(11.0f * row);
   for (std::size_t k = 1; k <= text.size(); ++k) {
     TextItems file(GlyphPath(static_cast<unsigned char>(text[k - 1])));
     const float advance = 9.0f * static_cast<float>(k) - 9.0f;
-    const long left = FloorInt(9.0f * column + advance);
+    const long left = CellPixel(9.0f * column + advance);
     for (int gx = 1; gx <= kGlyphSize; ++gx) {
       for (int gy = 1; gy <= kGlyphSize; ++gy) {
         grid[gx][gy] = file.ReadInteger();
