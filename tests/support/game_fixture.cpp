@@ -13,12 +13,36 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The folders this test process made, removed when it ends.
+struct GameDirs {
+  std::vector<fs::path> made;
+  ~GameDirs() {
+    std::error_code ignored;
+    for (const fs::path& dir : made) fs::remove_all(dir, ignored);
+  }
+};
+
+GameDirs& MadeGameDirs() {
+  static GameDirs dirs;
+  return dirs;
+}
+
+}  // namespace
+
 std::string MakeGameDir() {
   static std::atomic<int> counter{0};
   fs::path dir = fs::temp_directory_path() /
                  ("gravlok-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(dir);
-  fs::copy(GRAVLOK_GAME_DIR, dir, fs::copy_options::recursive);
+  MadeGameDirs().made.push_back(dir);
+  fs::create_directories(dir);
+  // The data only: the executables beside it are large, and tests that run one copy it themselves.
+  for (const fs::directory_entry& entry : fs::directory_iterator(GRAVLOK_GAME_DIR)) {
+    const bool executable = entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+    if (!executable) fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
+  }
   return dir.string();
 }
 
