@@ -115,7 +115,11 @@ void WaitRetrace() {
   sdl::Present();
 }
 
-void BusyWait(long passes) { SleepUntil(Clock::now() + Duration(static_cast<double>(passes) / 700'000)); }
+// Video memory is always on view on the VGA, so what was drawn before a busy wait shows at the next refresh.
+void BusyWait(long passes) {
+  sdl::PresentAtRefresh();
+  SleepUntil(Clock::now() + Duration(static_cast<double>(passes) / 700'000));
+}
 
 std::string PollKey() {
   HandlePendingEvents();

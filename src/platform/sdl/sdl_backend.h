@@ -15,6 +15,8 @@ bool OpenDisplay();
 void CloseDisplay();
 // Shows video memory through the DAC unless that picture is already on view.
 void Present();
+// Present, at most once per 1/70 s refresh: for drawing that the game only follows with a busy wait.
+void PresentAtRefresh();
 // Shows the last picture again after the window changed.
 void Redraw();
 void ToggleFullscreen();

@@ -1,4 +1,5 @@
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 
@@ -20,6 +21,7 @@ SDL_Texture* texture = nullptr;
 std::array<std::uint8_t, kScreenWidth * kScreenHeight> shownVideo{};
 common::DacLevels shownDac{};
 bool anyShown = false;
+std::chrono::steady_clock::time_point shownAt;
 
 }  // namespace
 
@@ -83,6 +85,7 @@ void Present() {
   std::memcpy(shownVideo.data(), video.data(), shownVideo.size());
   shownDac = dac;
   anyShown = true;
+  shownAt = std::chrono::steady_clock::now();
   std::array<std::uint32_t, 256> colours;
   for (int c = 0; c < 256; ++c) {
     colours[c] = 0xFF000000u | (std::uint32_t{common::EightBitLevel(dac[c][0])} << 16) |
@@ -97,6 +100,11 @@ void Present() {
   }
   SDL_UnlockTexture(texture);
   Redraw();
+}
+
+void PresentAtRefresh() {
+  if (anyShown && std::chrono::steady_clock::now() - shownAt < std::chrono::microseconds(1'000'000 / 70)) return;
+  Present();
 }
 
 void ToggleFullscreen() {
