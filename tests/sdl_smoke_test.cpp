@@ -20,13 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The real game with no screen and no sound device: it must start and keep running.
-TEST(SdlSmoke, StartsFromAFreshGameDirectoryAndKeepsRunning) {
-  const fs::path dir = MakeGameDir();
+// Starts the real game from the given game directory with no screen and no sound device.
+pid_t StartGame(const fs::path& dir, const fs::path& errors) {
   const fs::path exe = dir / "gravlok";
   fs::copy_file(GRAVLOK_SDL_EXE, exe, fs::copy_options::overwrite_existing);
-  const fs::path errors = dir / "stderr.txt";
-
   std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
   for (char** variable = environ; *variable != nullptr; ++variable) {
     if (std::strncmp(*variable, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*variable, "SDL_AUDIODRIVER=", 16) != 0) {
@@ -46,20 +43,37 @@ TEST(SdlSmoke, StartsFromAFreshGameDirectoryAndKeepsRunning) {
   // Started from elsewhere: the game finds its files beside itself.
   posix_spawn_file_actions_addchdir_np(&actions, "/");
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, name.c_str(), &actions, nullptr, argv, envp.data()), 0);
+  const int started = posix_spawn(&pid, name.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  return started == 0 ? pid : 0;
+}
+
+// Waits up to the given time for the game to end; true with its status when it did.
+bool EndedWithin(pid_t pid, std::chrono::milliseconds limit, int& status) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+  }
+  return false;
+}
+
+void Stop(pid_t pid) {
+  int status = 0;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+}
+
+// The real game with no screen and no sound device: it must start and keep running.
+TEST(SdlSmoke, StartsFromAFreshGameDirectoryAndKeepsRunning) {
+  const fs::path dir = MakeGameDir();
+  const fs::path errors = dir / "stderr.txt";
+  const pid_t pid = StartGame(dir, errors);
+  ASSERT_NE(pid, 0);
 
   int status = 0;
-  bool ended = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-  while (!ended && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ended = ::waitpid(pid, &status, WNOHANG) == pid;
-  }
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-  }
+  const bool ended = EndedWithin(pid, std::chrono::seconds(4), status);
+  if (!ended) Stop(pid);
   std::ifstream in(errors);
   std::stringstream text;
   text << in.rdbuf();
@@ -71,6 +85,26 @@ TEST(SdlSmoke, StartsFromAFreshGameDirectoryAndKeepsRunning) {
                             "Cannot start the display", "runtime error", "AddressSanitizer"}) {
     EXPECT_EQ(messages.find(fatal), std::string::npos) << messages;
   }
+  fs::remove_all(dir);
+}
+
+// A request to close (the window's close button, or a termination signal, both an SDL quit)
+// ends the game at once with status 0, and the options are not saved.
+TEST(SdlSmoke, AQuitRequestEndsAtOnceWithoutSavingTheOptions) {
+  const fs::path dir = MakeGameDir();
+  const fs::path settings = dir / "setup.dat";
+  const auto written = fs::last_write_time(settings);
+  const pid_t pid = StartGame(dir, dir / "stderr.txt");
+  ASSERT_NE(pid, 0);
+  int status = 0;
+  // Into the title, which waits on its tune, its busy loops and its pictures.
+  ASSERT_FALSE(EndedWithin(pid, std::chrono::seconds(2), status));
+  ::kill(pid, SIGTERM);
+  const bool ended = EndedWithin(pid, std::chrono::seconds(1), status);
+  if (!ended) Stop(pid);
+  ASSERT_TRUE(ended) << "still running a second after the quit request";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(fs::last_write_time(settings), written);
   fs::remove_all(dir);
 }
 
