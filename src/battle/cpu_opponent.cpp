@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "battle/movement.h"
 #include "battle/weapons.h"
 #include "frame/game_state.h"
 #include "frame/numbers.h"
@@ -51,26 +52,7 @@ void Wander(PlayerState& me, const PlayerState& foe) {
   }
   // Close to the foe left and right swap, and up and down stop (and back).
   if (CloserThan(foe.x, foe.y, me.x, me.y, 30)) game.cpuMoveDir = Wrap16(3 - game.cpuMoveDir);
-  switch (game.cpuMoveDir) {
-    case 1:
-      me.x = Wrap16(me.x - me.moveStep);
-      me.facing = 1;
-      break;
-    case 2:
-      me.x = Wrap16(me.x + me.moveStep);
-      me.facing = 2;
-      break;
-    case 3:
-      me.y = Wrap16(me.y - me.moveStep);
-      me.facing = 3;
-      break;
-    case 4:
-      me.y = Wrap16(me.y + me.moveStep);
-      me.facing = 4;
-      break;
-    default:
-      break;
-  }
+  MoveTank(1, game.cpuMoveDir);  // directions 1..4 are the movement actions; 0 and -1 stand still
   game.cpuMoveCount = Wrap16(game.cpuMoveCount - 1);
 }
 
