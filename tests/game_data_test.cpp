@@ -20,6 +20,7 @@
 #include "media/palette.h"
 #include "media/screen_files.h"
 #include "support/game_fixture.h"
+#include "support/stored_settings.h"
 
 namespace {
 
@@ -245,19 +246,7 @@ TEST(GameData, SetupHoldsTheDefaultKeysAndAFriendlyFirstMatch) {
               ReadSettings();
             }).status,
             0);
-  std::string keys1, keys2;
-  for (int a = 1; a <= 8; ++a) {
-    keys1 += game.KeyBindings[1][a];
-    keys2 += game.KeyBindings[2][a];
-  }
-  EXPECT_EQ(keys1, "adwsqrez");
-  EXPECT_EQ(keys2, "46825-+0");
-  EXPECT_EQ(game.specialsPerMatch, 3);
-  EXPECT_EQ(game.cpuLevel, 3);
-  EXPECT_EQ(game.players[1].maxHealth, 50);
-  EXPECT_EQ(game.players[2].maxHealth, 50);
-  EXPECT_EQ(game.players[1].moveStep, 5);
-  EXPECT_EQ(game.players[2].moveStep, 5);
+  EXPECT_EQ(Stored(), (Settings{"adwsqrez46825-+0", {3, 3, 50, 50, 5, 5}}));
 }
 
 TEST(GamePalettes, SixteenToThirtyOneRiseFromDarkToBrightInEveryPalette) {

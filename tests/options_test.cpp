@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "support/front_end_script.h"
 #include "support/game_fixture.h"
+#include "support/stored_settings.h"
 
 namespace {
 
@@ -208,12 +209,7 @@ TEST(Options, ChangedOptionsAreSavedOnQuitAndReadBackAtTheNextStart) {
   ASSERT_EQ(again.status, 3);
   EXPECT_EQ(game.KeyBindings[1][2], 'x');
   EXPECT_EQ(game.KeyBindings[2][8], 'y');
-  EXPECT_EQ(game.specialsPerMatch, 4);
-  EXPECT_EQ(game.cpuLevel, 6);
-  EXPECT_EQ(game.players[1].maxHealth, 55);
-  EXPECT_EQ(game.players[2].maxHealth, 45);
-  EXPECT_EQ(game.players[1].moveStep, 11);
-  EXPECT_EQ(game.players[2].moveStep, 9);
+  EXPECT_EQ(Stored().values, (std::vector<int>{4, 6, 55, 45, 11, 9}));
   EXPECT_EQ(game.mapChoice, 0);
 }
 

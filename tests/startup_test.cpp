@@ -9,6 +9,7 @@
 #include "frame/startup.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
+#include "support/stored_settings.h"
 
 namespace {
 
@@ -55,16 +56,7 @@ TEST(Startup, InitGameLoadsThePaletteThenTakesEverySettingFromSetupDat) {
   EXPECT_EQ(game.mapChoice, 0);
   EXPECT_EQ(game.keyCursor1, 1.0f);
   EXPECT_EQ(game.keyCursor2, 1.0f);
-  const std::string bindings[] = {"jlik 123", "\0" "682\r-+0"s};
-  for (int player = 1; player <= 2; ++player) {
-    EXPECT_EQ(std::string(&game.KeyBindings[player][1], 8), bindings[player - 1]) << player;
-  }
-  EXPECT_EQ(game.specialsPerMatch, 7);
-  EXPECT_EQ(game.cpuLevel, 4);
-  EXPECT_EQ(game.players[1].maxHealth, 45);
-  EXPECT_EQ(game.players[2].maxHealth, 90);
-  EXPECT_EQ(game.players[1].moveStep, 12);
-  EXPECT_EQ(game.players[2].moveStep, 33);
+  EXPECT_EQ(Stored(), (Settings{"jlik 123\0" "682\r-+0"s, {7, 4, 45, 90, 12, 33}}));
   const std::int16_t damage[] = {0, 4, 2, 7, 1, 2, 10, 1, 3, 6, 5};
   const std::int16_t speed[] = {0, 5, 4, 2, 1, 10, 7, 1, 1, 10, 1};
   for (int kind = 1; kind <= 10; ++kind) {
