@@ -49,7 +49,7 @@ void SaveImageFile(const std::string& path, const Surface& surface, long bytePos
   ForEachWindowRun(bytePosition, bodyLength, [&](std::size_t at, std::size_t done, std::size_t run) {
     std::memcpy(&bytes[kHeaderBytes + done], &surface[at], run);
   });
-  if (!platform::OverwriteFile(path, bytes)) FatalError(kDeviceIoError, path);
+  if (!platform::WriteFile(path, bytes)) FatalError(kDeviceIoError, path);
 }
 
 void LoadImageFile(const std::string& path, Surface& surface, long bytePosition) {

@@ -1,7 +1,7 @@
 #pragma once
 // Everything that touches the machine: the display and its DAC, the keyboard,
 // the clock and waits, the speaker, files, running a program, the end.
-// Two backends implement it: SDL2 (the game) and headless (tests, tools).
+// One machine implements it (platform/common/machine.h) for every backend.
 
 #include <cstdint>
 #include <optional>
@@ -42,16 +42,16 @@ void WaitForClock(float target);
 
 // Queues a speaker note: frequency (0 for a rest), sounding and silent 1/400 s units.
 void QueueTone(int hertz, int soundingUnits, int silentUnits);
+// Seconds until every queued note has played.
+double TonesQueuedSeconds();
 // Shows the display and waits until every queued note has played.
 void WaitTonesPlayed();
 
 // Files below the game directory, named as the game names them ("pcx\menuscn.pcx").
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath);
 // Replaces the file only once the new one is complete; false when it cannot.
+// The scratch pictures stay in memory until the program ends.
 bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
-// Writes over a scratch file in place (nothing reads it before writing it
-// again): no new file each time, so a frame's writes stay in the page cache.
-bool OverwriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
 // A direct byte-for-byte copy; false when it cannot.
 bool CopyFile(const std::string& fromDosPath, const std::string& toDosPath);
 
@@ -63,7 +63,7 @@ void RunProgram(const std::string& program);
 // Ends the program with the given status.
 [[noreturn]] void Exit(int status);
 
-// Thrown by Exit and FatalExit; each backend's entry point catches it.
+// Thrown by Exit and FatalExit; the machine's Run catches it.
 struct ProgramEnd {
   int status;
 };

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,25 +64,9 @@ bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& 
   return true;
 }
 
-bool OverwriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes) {
-  // No O_TRUNC and no rename: either makes ext4 flush the data to disk at once.
-  const int file = ::open(FullPath(dosPath).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (file < 0) return false;
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t got = ::write(file, bytes.data() + written, bytes.size() - written);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    written += static_cast<std::size_t>(got);
-  }
-  bool complete = written == bytes.size() && ::ftruncate(file, static_cast<off_t>(bytes.size())) == 0;
-  complete = ::close(file) == 0 && complete;
-  return complete;
-}
-
-bool CopyGameFile(const std::string& fromDosPath, const std::string& toDosPath) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(fromDosPath);
-  return bytes && WriteGameFile(toDosPath, *bytes);
+bool IsScratchFile(const std::string& diskPath) {
+  return diskPath == "tempsave.pcx" || diskPath == "tmpfight.pcx" || diskPath == "pcx/tmpfight.pcx" ||
+         diskPath == "pcx/chgpwr.pcx";
 }
 
 std::string RunGameProgram(const std::string& dosPath) {

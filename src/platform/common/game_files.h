@@ -18,9 +18,9 @@ std::string DiskPath(const std::string& dosPath);
 std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath);
 // Writes a temporary file beside the target and renames it over the target once complete.
 bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
-// Writes over the file in place, creating it when missing and cutting what lies beyond.
-bool OverwriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
-bool CopyGameFile(const std::string& fromDosPath, const std::string& toDosPath);
+
+// The pictures the game writes and reads back while it runs: "tempsave.pcx", "pcx/tmpfight.pcx", ...
+bool IsScratchFile(const std::string& diskPath);
 
 // Starts the program from the game directory without a shell and waits for it.
 // Returns its exit status as text, or "missing" when it could not be started.

@@ -3,9 +3,12 @@
 // keys and a record of what happened. Tests and gravlok-headless drive it.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/common/replay.h"
 
 namespace platform::headless {
 
@@ -17,11 +20,13 @@ struct Options {
   std::string traceFile;       // where to write the trace when the run ends; empty: nowhere
   std::vector<std::pair<double, std::string>> snaps;  // PNG of the display at time T
   std::string snapExit;        // PNG of the display when the run ends
+  std::string recordFile;      // where to write a replay file of the run
+  std::optional<common::Replay> replay;  // a replay to play instead of script and clock
 };
 
 // Runs body on a fresh headless machine; returns the program's exit status
 // (0 when body returns, the status of platform::Exit, 1 after a fatal error,
-// 3 when --until stopped it).
+// 3 when --until stopped it, 4 when a replay fell out of step).
 int Run(const Options& options, const std::function<void()>& body);
 
 // Parses a script; false with a message for a bad line.

@@ -8,13 +8,15 @@
 #include <string>
 
 #include "frame/startup.h"
+#include "platform/common/game_files.h"
+#include "platform/common/replay.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: gravlok-headless [--dir DIR] [--script FILE] [--clock S] [--until S] [--trace FILE]"
-    " [--snap T=FILE]... [--snap-exit FILE]";
+    " [--snap T=FILE]... [--snap-exit FILE] [--record FILE] [--replay FILE]";
 
 int BadCommandLine(const std::string& message) {
   std::cerr << "gravlok-headless: " << message << "\n" << kUsage << "\n";
@@ -40,10 +42,13 @@ bool ReadText(const std::string& file, std::string& text) {
 
 int main(int argc, char** argv) {
   platform::headless::Options options;
+  std::string replayFile;
+  bool untilGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option != "--dir" && option != "--script" && option != "--clock" && option != "--until" &&
-        option != "--trace" && option != "--snap" && option != "--snap-exit") {
+        option != "--trace" && option != "--snap" && option != "--snap-exit" && option != "--record" &&
+        option != "--replay") {
       return BadCommandLine("unknown option " + option);
     }
     if (i + 1 >= argc) return BadCommandLine(option + " needs a value");
@@ -56,6 +61,11 @@ int main(int argc, char** argv) {
       if (!ParseSeconds(value, options.clock)) return BadCommandLine("bad --clock " + value);
     } else if (option == "--until") {
       if (!ParseSeconds(value, options.until)) return BadCommandLine("bad --until " + value);
+      untilGiven = true;
+    } else if (option == "--record") {
+      options.recordFile = value;
+    } else if (option == "--replay") {
+      replayFile = value;
     } else if (option == "--trace") {
       options.traceFile = value;
     } else if (option == "--snap") {
@@ -71,5 +81,17 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!platform::headless::ParseScript(options.script, error)) return BadCommandLine(error);
+  if (!replayFile.empty()) {
+    std::string text;
+    if (!ReadText(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
+    platform::common::SetGameDir(options.dir);
+    options.replay.emplace();
+    if (!platform::common::ReadReplay(text, *options.replay, error)) {
+      std::cerr << "gravlok-headless: cannot play " << replayFile << ": " << error << "\n";
+      return 2;
+    }
+    // A replay plays to its own end unless told otherwise.
+    if (!untilGiven) options.until = 1e9;
+  }
   return platform::headless::Run(options, [] { RunProgram(); });
 }

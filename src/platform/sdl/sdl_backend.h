@@ -1,9 +1,16 @@
 #pragma once
-// The pieces of the SDL2 backend: display, keyboard, speaker and their events.
+// The SDL2 backend: a window that shows the machine's picture, a speaker on
+// the sound device, the live keyboard as a key source, and a pacer that holds
+// virtual time to the wall clock. All of it is thin: the machine is common.
 
+#include <chrono>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
+
+#include "platform/common/machine.h"
 
 namespace platform::sdl {
 
@@ -13,24 +20,64 @@ void Stop();
 
 bool OpenDisplay();
 void CloseDisplay();
-// Shows video memory through the DAC unless that picture is already on view.
-void Present();
-// Present, at most once per 1/70 s refresh: for drawing that the game only follows with a busy wait.
-void PresentAtRefresh();
+// Shows the picture unless that picture is already on view.
+void Present(const Surface& video, const common::DacLevels& dac);
 // Shows the last picture again after the window changed.
 void Redraw();
 void ToggleFullscreen();
-
-// Key events become key strings in the one keyboard buffer.
-void HandleKeyEvent(const SDL_Event& event);
-bool KeyWaiting();
-std::string TakeKey();
-// How many keys have entered the buffer since the start.
-long KeysEntered();
 
 // Without a device the game runs silent.
 void OpenSound();
 void CloseSound();
 void PlayTone(int hertz, int soundingUnits, int silentUnits);
+
+// Handles one event: window changes, the end, and keys for the live keyboard when there is one.
+void HandleEvent(const SDL_Event& event);
+
+class LiveKeys;
+// Where key events go; none for a replay, whose keys come from its file.
+void UseLiveKeys(LiveKeys* keys);
+
+// Virtual time runs with the wall clock; when the game falls behind, it slips
+// rather than racing to catch up, so a late frame never brings a burst.
+class WallPacer : public machine::Pacer {
+ public:
+  WallPacer();
+  void SleepUntil(machine::Time t) override;
+  // The virtual time the wall clock shows now.
+  machine::Time VirtualNow() const;
+  // Waits on the event queue, handling what comes, until something arrives or the wall reaches t.
+  void WaitForEvent(machine::Time t);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point WallAt(machine::Time t) const;
+  Clock::time_point anchorWall_;
+  machine::Time anchorVirtual_ = 0;
+};
+
+// The keyboard as the player presses it. Keys pressed while the machine waits
+// enter the buffer when that wait ends; held keys repeat on their own, each on
+// its own frames.
+class LiveKeys : public machine::KeySource {
+ public:
+  explicit LiveKeys(WallPacer& pacer) : pacer_(pacer) {}
+  void Collect(machine::Time time, std::vector<machine::TimedKey>& keys) override;
+  machine::Time NextKeyTime(machine::Time after, machine::Time deadline) override;
+  void HandleKeyEvent(const SDL_Event& event);
+
+ private:
+  struct Held {
+    std::string key;
+    machine::Time nextRepeat = machine::kNever;  // kNever until the press has entered
+  };
+  void Press(SDL_Scancode code, const std::string& key);
+  machine::Time NextRepeat() const;
+
+  WallPacer& pacer_;
+  std::vector<std::string> pressed_;  // keys pressed since the last collect
+  std::map<SDL_Scancode, Held> held_;
+  SDL_Scancode awaitingText_ = SDL_SCANCODE_UNKNOWN;  // a key down whose character is still to come
+};
 
 }  // namespace platform::sdl

@@ -1,5 +1,4 @@
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <iostream>
 
@@ -10,9 +9,6 @@
 namespace platform {
 namespace {
 
-Surface video{};
-common::DacLevels dac{};
-
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -21,23 +17,8 @@ SDL_Texture* texture = nullptr;
 std::array<std::uint8_t, kScreenWidth * kScreenHeight> shownVideo{};
 common::DacLevels shownDac{};
 bool anyShown = false;
-std::chrono::steady_clock::time_point shownAt;
 
 }  // namespace
-
-Surface& VideoMemory() { return video; }
-
-void WriteDac(int index, int red, int green, int blue) {
-  dac[index & 255] = {static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
-                      static_cast<std::uint8_t>(blue & 63)};
-}
-
-void ReadDac(int index, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {
-  const auto& entry = dac[index & 255];
-  red = entry[0];
-  green = entry[1];
-  blue = entry[2];
-}
 
 namespace sdl {
 
@@ -79,13 +60,12 @@ void Redraw() {
   SDL_RenderPresent(renderer);
 }
 
-void Present() {
+void Present(const Surface& video, const common::DacLevels& dac) {
   if (texture == nullptr) return;
   if (anyShown && dac == shownDac && std::memcmp(video.data(), shownVideo.data(), shownVideo.size()) == 0) return;
   std::memcpy(shownVideo.data(), video.data(), shownVideo.size());
   shownDac = dac;
   anyShown = true;
-  shownAt = std::chrono::steady_clock::now();
   std::array<std::uint32_t, 256> colours;
   for (int c = 0; c < 256; ++c) {
     colours[c] = 0xFF000000u | (std::uint32_t{common::EightBitLevel(dac[c][0])} << 16) |
@@ -100,11 +80,6 @@ void Present() {
   }
   SDL_UnlockTexture(texture);
   Redraw();
-}
-
-void PresentAtRefresh() {
-  if (anyShown && std::chrono::steady_clock::now() - shownAt < std::chrono::microseconds(1'000'000 / 70)) return;
-  Present();
 }
 
 void ToggleFullscreen() {

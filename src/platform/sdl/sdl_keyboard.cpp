@@ -1,19 +1,15 @@
-#include <deque>
+#include <algorithm>
 
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
 namespace {
 
-std::deque<std::string> buffer;
-long entered = 0;
-// A keypad key's text, already taken from its key event, that must not count twice.
-std::string pendingKeypadText;
+using machine::Time;
 
-void Enter(std::string key) {
-  buffer.push_back(std::move(key));
-  ++entered;
-}
+// Held keys repeat half a second after the press, then every second frame.
+constexpr Time kRepeatDelay = machine::kUnitsPerSecond / 2;
+constexpr Time kRepeatPeriod = 2 * machine::kUnitsPerSecond / 35;
 
 std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
@@ -66,43 +62,76 @@ bool KeypadKey(SDL_Scancode code, bool numLock, std::string& key) {
 
 }  // namespace
 
-void HandleKeyEvent(const SDL_Event& event) {
+void LiveKeys::Press(SDL_Scancode code, const std::string& key) {
+  pressed_.push_back(key);
+  held_[code] = Held{key, machine::kNever};
+}
+
+void LiveKeys::HandleKeyEvent(const SDL_Event& event) {
   if (event.type == SDL_TEXTINPUT) {
+    // Only the character of a fresh press counts: the window system's repeats are ours to make.
     const std::string text = event.text.text;
-    if (!pendingKeypadText.empty() && text == pendingKeypadText) {
-      pendingKeypadText.clear();
-      return;
-    }
-    for (char c : text) {
-      if (c >= ' ' && c < 0x7F) Enter(std::string(1, c));
-    }
+    if (awaitingText_ == SDL_SCANCODE_UNKNOWN || text.size() != 1 || text[0] < ' ' || text[0] >= 0x7F) return;
+    Press(awaitingText_, text);
+    awaitingText_ = SDL_SCANCODE_UNKNOWN;
+    return;
+  }
+  if (event.type == SDL_KEYUP) {
+    held_.erase(event.key.keysym.scancode);
     return;
   }
   if (event.type != SDL_KEYDOWN) return;
-  pendingKeypadText.clear();
+  awaitingText_ = SDL_SCANCODE_UNKNOWN;
+  if (event.key.repeat != 0) return;
   const SDL_Keysym& keysym = event.key.keysym;
-  if (keysym.sym == SDLK_RETURN && (keysym.mod & KMOD_ALT) != 0) {
-    if (event.key.repeat == 0) ToggleFullscreen();
-    return;
-  }
   std::string key;
   if (KeypadKey(keysym.scancode, (keysym.mod & KMOD_NUM) != 0, key)) {
-    if (key.size() == 1) pendingKeypadText = key;
-    Enter(key);
+    Press(keysym.scancode, key);
     return;
   }
   key = KeyWithoutText(keysym.sym);
-  if (!key.empty()) Enter(key);
+  if (!key.empty()) {
+    Press(keysym.scancode, key);
+  } else {
+    awaitingText_ = keysym.scancode;
+  }
 }
 
-bool KeyWaiting() { return !buffer.empty(); }
-
-std::string TakeKey() {
-  std::string key = buffer.front();
-  buffer.pop_front();
-  return key;
+machine::Time LiveKeys::NextRepeat() const {
+  Time next = machine::kNever;
+  for (const auto& [code, held] : held_) next = std::min(next, held.nextRepeat);
+  return next;
 }
 
-long KeysEntered() { return entered; }
+void LiveKeys::Collect(Time time, std::vector<machine::TimedKey>& keys) {
+  pacer_.WaitForEvent(0);
+  for (std::string& key : pressed_) keys.push_back({time, std::move(key)});
+  const bool fresh = !pressed_.empty();
+  pressed_.clear();
+  for (auto& [code, held] : held_) {
+    if (held.nextRepeat == machine::kNever) held.nextRepeat = time + kRepeatDelay;
+  }
+  // One repeat at a time and none beside a fresh press: only one key a frame reaches the battle.
+  if (fresh) return;
+  auto due = held_.end();
+  for (auto it = held_.begin(); it != held_.end(); ++it) {
+    if (it->second.nextRepeat <= time && (due == held_.end() || it->second.nextRepeat < due->second.nextRepeat)) due = it;
+  }
+  if (due == held_.end()) return;
+  keys.push_back({time, due->second.key});
+  due->second.nextRepeat = time + kRepeatPeriod;
+}
+
+machine::Time LiveKeys::NextKeyTime(Time after, Time deadline) {
+  if (deadline <= after) return machine::kNever;
+  for (;;) {
+    if (!pressed_.empty()) return std::max(after + 1, std::min(pacer_.VirtualNow(), deadline));
+    const Time repeat = std::max(NextRepeat(), after + 1);
+    if (repeat <= deadline && pacer_.VirtualNow() >= repeat) return repeat;
+    const Time limit = std::min(deadline, repeat);
+    if (limit != machine::kNever && pacer_.VirtualNow() >= limit) return machine::kNever;
+    pacer_.WaitForEvent(limit);
+  }
+}
 
 }  // namespace platform::sdl

@@ -1,6 +1,11 @@
 // gravlok: the game in an SDL2 window, run from the directory that holds it.
 
+#include <chrono>
+#include <ctime>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -9,10 +14,71 @@
 
 #include "frame/startup.h"
 #include "platform/common/game_files.h"
-#include "platform/platform.h"
+#include "platform/common/key_script.h"
+#include "platform/common/machine.h"
+#include "platform/common/replay.h"
 #include "platform/sdl/sdl_backend.h"
 
-int main(int, char**) {
+namespace {
+
+constexpr const char* kUsage = "usage: gravlok [--record FILE] [--replay FILE] [--trace FILE]";
+
+class WindowDisplay : public platform::machine::Display {
+ public:
+  void Show(const Surface& video, const platform::common::DacLevels& dac) override {
+    platform::sdl::Present(video, dac);
+  }
+};
+
+class Speaker : public platform::machine::SoundOutput {
+ public:
+  void Play(int hertz, int soundingUnits, int silentUnits) override {
+    platform::sdl::PlayTone(hertz, soundingUnits, silentUnits);
+  }
+};
+
+// The wall clock's seconds since midnight, where the game's clock starts.
+double SecondsSinceMidnight() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&whole, &local);
+  const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+bool ReadText(const std::string& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  text = content.str();
+  return !in.bad();
+}
+
+void WriteTrace(const std::string& file) {
+  std::ofstream out(file, std::ios::binary);
+  for (const std::string& line : platform::machine::Trace()) out << line << "\n";
+  if (!out) std::cerr << "Cannot write " << file << "\n";
+}
+
+int BadCommandLine(const std::string& message) {
+  std::cerr << "gravlok: " << message << "\n" << kUsage << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string recordFile, replayFile, traceFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option != "--record" && option != "--replay" && option != "--trace") {
+      return BadCommandLine("unknown option " + option);
+    }
+    if (i + 1 >= argc) return BadCommandLine(option + " needs a value");
+    (option == "--record" ? recordFile : option == "--replay" ? replayFile : traceFile) = argv[++i];
+  }
   if (char* base = SDL_GetBasePath(); base != nullptr) {
     std::string dir = base;
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -20,13 +86,44 @@ int main(int, char**) {
     if (::chdir(dir.c_str()) != 0) std::cerr << "Cannot enter " << dir << "\n";
     platform::common::SetGameDir(dir);
   }
-  if (!platform::sdl::Start()) return 1;
-  int status = 0;
-  try {
-    RunProgram();
-  } catch (const platform::ProgramEnd& end) {
-    status = end.status;
+
+  platform::machine::Options options;
+  options.clock = SecondsSinceMidnight();
+  options.trace = !traceFile.empty();
+  options.recordFile = recordFile;
+  std::optional<platform::common::ScriptKeys> replayKeys;
+  if (!replayFile.empty()) {
+    std::string text, error;
+    platform::common::Replay replay;
+    if (!ReadText(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
+    if (!platform::common::ReadReplay(text, replay, error)) {
+      std::cerr << "gravlok: cannot play " << replayFile << ": " << error << "\n";
+      return 2;
+    }
+    std::vector<platform::machine::TimedKey> keys;
+    platform::common::ParseScriptKeys(replay.text, keys, error);
+    replayKeys.emplace(std::move(keys));
+    platform::common::ApplyReplay(replay, options);
   }
+
+  if (!platform::sdl::Start()) return 1;
+  WindowDisplay display;
+  Speaker speaker;
+  platform::sdl::WallPacer pacer;
+  platform::sdl::LiveKeys liveKeys(pacer);
+  platform::machine::Parts parts;
+  parts.display = &display;
+  parts.sound = &speaker;
+  parts.pacer = &pacer;
+  if (replayKeys) {
+    parts.keys = &*replayKeys;
+  } else {
+    parts.keys = &liveKeys;
+    platform::sdl::UseLiveKeys(&liveKeys);
+  }
+  const int status = platform::machine::Run(options, parts, [] { RunProgram(); });
+  platform::sdl::UseLiveKeys(nullptr);
   platform::sdl::Stop();
+  if (!traceFile.empty()) WriteTrace(traceFile);
   return status;
 }

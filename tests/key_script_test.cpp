@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"
-#include "platform/headless/headless_script.h"
+#include "platform/common/key_script.h"
 #include "support/game_fixture.h"
 
 namespace {
 
-using platform::headless::KeyFromWord;
-using platform::headless::ParseScriptKeys;
-using platform::headless::ScriptKey;
+using platform::common::KeyFromWord;
+using platform::common::ParseScriptKeys;
+using platform::machine::TimedKey;
 
 std::string Nul(char scanCode) { return std::string(1, '\0') + scanCode; }
 
-TEST(HeadlessScript, KeyWords) {
+TEST(KeyScript, KeyWords) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a", "a"},           {"A", "A"},          {"5", "5"},          {"-", "-"},          {"\"", "\""},
       {"#", "#"},           {"~", "~"},          {"space", " "},      {"enter", "\r"},     {"esc", "\x1b"},
@@ -26,8 +26,8 @@ TEST(HeadlessScript, KeyWords) {
   }
 }
 
-TEST(HeadlessScript, LinesCommentsAndOrder) {
-  std::vector<ScriptKey> keys;
+TEST(KeyScript, LinesCommentsAndOrder) {
+  std::vector<TimedKey> keys;
   std::string error;
   ASSERT_TRUE(ParseScriptKeys("# title\n\n   \n2 b # c\r\n0.5 a  left\n  # indented comment\n2 d\n", keys, error))
       << error;
@@ -41,7 +41,7 @@ TEST(HeadlessScript, LinesCommentsAndOrder) {
   }
 }
 
-TEST(HeadlessScript, BadLinesAreRejectedWithTheirNumber) {
+TEST(KeyScript, BadLinesAreRejectedWithTheirNumber) {
   for (const std::string line : {"x a", "1", "1 foo", "-1 a", "1e400 a", "1.5s a", "nan a", "1 a bb"}) {
     std::string error;
     EXPECT_FALSE(platform::headless::ParseScript("0 a\n" + line + "\n", error)) << line;
@@ -49,7 +49,7 @@ TEST(HeadlessScript, BadLinesAreRejectedWithTheirNumber) {
   }
 }
 
-TEST(HeadlessScript, RunRefusesABadScriptWithStatusTwo) {
+TEST(KeyScript, RunRefusesABadScriptWithStatusTwo) {
   platform::headless::Options options;
   options.script = "1 nosuchkey\n";
   bool ran = false;

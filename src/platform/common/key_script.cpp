@@ -1,15 +1,18 @@
-#include "platform/headless/headless_script.h"
+#include "platform/common/key_script.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 
-#include "platform/headless/headless.h"
-
-namespace platform::headless {
+namespace platform::common {
 namespace {
+
+using machine::kUnitsPerSecond;
+using machine::Time;
+using machine::TimedKey;
 
 std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
@@ -31,8 +34,27 @@ const std::map<std::string, std::string>& KeyNames() {
   return names;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// "x" and two lower-case hex digits per byte, one or two bytes: the keys no name spells.
+std::string KeyFromHex(const std::string& word) {
+  if (word.size() != 3 && word.size() != 5) return {};
+  std::string key;
+  for (std::size_t i = 1; i < word.size(); i += 2) {
+    const int high = HexDigit(word[i]);
+    const int low = HexDigit(word[i + 1]);
+    if (high < 0 || low < 0) return {};
+    key += static_cast<char>(high * 16 + low);
+  }
+  return key;
+}
+
 // A time in seconds, whole or decimal, from 0 to a day's length and more.
-bool ParseTime(const std::string& word, std::int64_t& time) {
+bool ParseTime(const std::string& word, Time& time) {
   char* end = nullptr;
   const double seconds = std::strtod(word.c_str(), &end);
   if (end != word.c_str() + word.size() || !std::isfinite(seconds) || seconds < 0 || seconds > 1e9) return false;
@@ -44,11 +66,36 @@ bool ParseTime(const std::string& word, std::int64_t& time) {
 
 std::string KeyFromWord(const std::string& word) {
   if (word.size() == 1 && word[0] > ' ' && word[0] < 0x7F) return word;
+  if (word.size() > 1 && word[0] == 'x') return KeyFromHex(word);
   auto found = KeyNames().find(word);
   return found == KeyNames().end() ? std::string() : found->second;
 }
 
-bool ParseScriptKeys(const std::string& text, std::vector<ScriptKey>& keys, std::string& error) {
+std::string WordFromKey(const std::string& key) {
+  if (key.size() == 1 && key[0] > ' ' && key[0] < 0x7F) return key;
+  for (const auto& [name, named] : KeyNames()) {
+    if (named == key) return name;
+  }
+  std::string word = "x";
+  for (unsigned char c : key) {
+    static const char digits[] = "0123456789abcdef";
+    word += digits[c >> 4];
+    word += digits[c & 15];
+  }
+  return word;
+}
+
+std::string ScriptTime(Time time) {
+  // Eight decimals resolve 1/100,000,000 s, finer than half a unit, so reading rounds back exactly.
+  const Time whole = time / kUnitsPerSecond;
+  const Time fraction = ((time % kUnitsPerSecond) * 100'000'000 + kUnitsPerSecond / 2) / kUnitsPerSecond;
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld.%08lld", static_cast<long long>(whole + fraction / 100'000'000),
+                static_cast<long long>(fraction % 100'000'000));
+  return text;
+}
+
+bool ParseScriptKeys(const std::string& text, std::vector<TimedKey>& keys, std::string& error) {
   keys.clear();
   std::istringstream lines(text);
   std::string line;
@@ -58,7 +105,7 @@ bool ParseScriptKeys(const std::string& text, std::vector<ScriptKey>& keys, std:
     std::string timeWord;
     if (!(words >> timeWord) || timeWord[0] == '#') continue;
     const std::string where = "script line " + std::to_string(number) + ": ";
-    std::int64_t time = 0;
+    Time time = 0;
     if (!ParseTime(timeWord, time)) {
       error = where + "bad time \"" + timeWord + "\"";
       return false;
@@ -79,14 +126,19 @@ bool ParseScriptKeys(const std::string& text, std::vector<ScriptKey>& keys, std:
       return false;
     }
   }
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const ScriptKey& a, const ScriptKey& b) { return a.time < b.time; });
+  std::stable_sort(keys.begin(), keys.end(), [](const TimedKey& a, const TimedKey& b) { return a.time < b.time; });
   return true;
 }
 
-bool ParseScript(const std::string& text, std::string& error) {
-  std::vector<ScriptKey> keys;
-  return ParseScriptKeys(text, keys, error);
+void ScriptKeys::Collect(Time time, std::vector<TimedKey>& keys) {
+  while (next_ < keys_.size() && keys_[next_].time <= time) keys.push_back(keys_[next_++]);
 }
 
-}  // namespace platform::headless
+Time ScriptKeys::NextKeyTime(Time after, Time) {
+  for (std::size_t i = next_; i < keys_.size(); ++i) {
+    if (keys_[i].time > after) return keys_[i].time;
+  }
+  return machine::kNever;
+}
+
+}  // namespace platform::common

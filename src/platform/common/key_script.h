@@ -1,0 +1,34 @@
+#pragma once
+// Key scripts: "TIME KEY [KEY ...]" lines, the keys of a headless run and of a replay file.
+
+#include <string>
+#include <vector>
+
+#include "platform/common/machine.h"
+
+namespace platform::common {
+
+// The key a script word stands for ("a", "enter", "f1", "x004b"); empty when it names none.
+std::string KeyFromWord(const std::string& word);
+// The word that spells a key in a script: its character, its name, or its bytes in hex.
+std::string WordFromKey(const std::string& key);
+
+// A time as a script writes it: seconds with eight decimals, enough to read back the exact unit.
+std::string ScriptTime(machine::Time time);
+
+// The keys of a script in the order they enter the buffer; false with a message for a bad line.
+bool ParseScriptKeys(const std::string& text, std::vector<machine::TimedKey>& keys, std::string& error);
+
+// Keys at the times a script gives them.
+class ScriptKeys : public machine::KeySource {
+ public:
+  explicit ScriptKeys(std::vector<machine::TimedKey> keys) : keys_(std::move(keys)) {}
+  void Collect(machine::Time time, std::vector<machine::TimedKey>& keys) override;
+  machine::Time NextKeyTime(machine::Time after, machine::Time deadline) override;
+
+ private:
+  std::vector<machine::TimedKey> keys_;
+  std::size_t next_ = 0;  // the first key not yet collected
+};
+
+}  // namespace platform::common

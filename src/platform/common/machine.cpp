@@ -1,0 +1,363 @@
+#include "platform/common/machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <iostream>
+#include <memory>
+
+#include "platform/common/machine_files.h"
+#include "platform/common/machine_trace.h"
+#include "platform/common/replay.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+using machine::kNever;
+using machine::kUnitsPerSecond;
+using machine::Time;
+using machine::TimedKey;
+
+constexpr Time kFrameUnits = kUnitsPerSecond / 35;
+constexpr Time kRetraceUnits = kUnitsPerSecond / 70;
+constexpr Time kToneUnits = kUnitsPerSecond / 400;
+constexpr Time kBusyPassUnits = kUnitsPerSecond / 700'000;
+constexpr Time kDayUnits = 86'400 * kUnitsPerSecond;
+// The timer ticks 1,193,180 / 65,536 times a second.
+constexpr Time kTickRate = 1'193'180;
+constexpr Time kTickDivisor = 65'536;
+// A picture hash goes into a replay file every this many shown frames.
+constexpr long kCheckEvery = 35;
+
+struct Snap {
+  Time time;
+  std::string file;
+  std::optional<std::vector<std::uint8_t>> rgb;
+};
+
+// Thrown by machine::Quit: the user ended the program outside the game.
+struct Quitting {
+  int status;
+};
+
+struct Machine {
+  Surface video{};
+  common::DacLevels dac{};
+  machine::Parts parts;
+  std::deque<TimedKey> buffer;
+  Time lastCollect = -1;
+  Time now = 0;
+  Time until = kNever;
+  Time clockStart = 0;  // the clock's reading at time 0, in units since midnight
+  std::optional<Time> lastFrame;
+  Time lastPresent = -kRetraceUnits;
+  Time toneEnd = 0;
+  long frames = 0;
+  bool tracing = false;
+  std::vector<Snap> snaps;
+  std::vector<std::string> trace;
+  std::optional<machine::ReplayChecks> replay;
+  std::size_t nextCheck = 0;
+  std::unique_ptr<common::ReplayWriter> recorder;
+};
+
+Machine state;
+
+std::string FormatTime(Time units) {
+  const Time tenThousandths = (units + kUnitsPerSecond / 20'000) / (kUnitsPerSecond / 10'000);
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%04lld", static_cast<long long>(tenThousandths / 10'000),
+                static_cast<long long>(tenThousandths % 10'000));
+  return text;
+}
+
+// The display is on view now: every snapshot whose time has come takes it.
+void Shown() {
+  for (Snap& snap : state.snaps) {
+    if (!snap.rgb && snap.time <= state.now) snap.rgb = common::DisplayRgb(state.video, state.dac);
+  }
+}
+
+void Present() {
+  if (state.parts.display == nullptr) return;
+  state.parts.display->Show(state.video, state.dac);
+  state.lastPresent = state.now;
+}
+
+// Video memory is always on view on the VGA, so drawing followed only by a busy wait shows at the next refresh.
+void PresentAtRefresh() {
+  if (state.now - state.lastPresent >= kRetraceUnits) Present();
+}
+
+// Keys enter the buffer only when a wait ends, once per instant, so two polls
+// of one virtual instant always see the same buffer, live or replayed.
+void CollectKeys() {
+  if (state.now <= state.lastCollect) return;
+  state.lastCollect = state.now;
+  std::vector<TimedKey> entered;
+  state.parts.keys->Collect(state.now, entered);
+  for (TimedKey& key : entered) {
+    if (state.recorder) state.recorder->Key(key.time, key.key);
+    state.buffer.push_back(std::move(key));
+  }
+}
+
+[[noreturn]] void EndAt(int status) {
+  Record("exit " + std::to_string(status));
+  throw ProgramEnd{status};
+}
+
+// Waits until time t; a wait past the run's end stops the program there.
+void AdvanceTo(Time t) {
+  if (t > state.until) {
+    if (state.parts.pacer != nullptr) state.parts.pacer->SleepUntil(state.until);
+    state.now = std::max(state.now, state.until);
+    Shown();
+    const bool replayEnd = state.replay && state.replay->end && state.replay->end->first == state.until;
+    EndAt(replayEnd ? state.replay->end->second : 3);
+  }
+  if (state.parts.pacer != nullptr) state.parts.pacer->SleepUntil(t);
+  state.now = std::max(state.now, t);
+  CollectKeys();
+}
+
+std::string TakeKey() {
+  std::string key = std::move(state.buffer.front().key);
+  state.buffer.pop_front();
+  std::string hex = "key ";
+  for (unsigned char c : key) {
+    static const char digits[] = "0123456789abcdef";
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  Record(hex);
+  return key;
+}
+
+// Waits for the next key to enter the buffer; a source that has no more ends the run at `until`.
+void AwaitKey() {
+  while (state.buffer.empty()) AdvanceTo(state.parts.keys->NextKeyTime(state.now, state.until));
+}
+
+[[noreturn]] void OutOfStep(long frame) {
+  std::cerr << "Replay out of step at frame " << frame << "\n";
+  EndAt(4);
+}
+
+// Every kCheckEvery frames the picture's hash goes into the recording, or is compared with the replay's.
+void CheckFrame() {
+  const bool recording = state.recorder && state.frames % kCheckEvery == 0;
+  const bool checking = state.replay && state.nextCheck < state.replay->checks.size() &&
+                        state.replay->checks[state.nextCheck].first == state.frames;
+  if (!recording && !checking) return;
+  const std::uint64_t hash = common::PictureHash(state.video, state.dac);
+  if (recording) state.recorder->Check(state.frames, hash);
+  if (checking && state.replay->checks[state.nextCheck++].second != hash) OutOfStep(state.frames);
+}
+
+Time DayUnits() { return (state.clockStart + state.now) % kDayUnits; }
+
+Time TickAt(Time dayUnits) { return dayUnits * kTickRate / (kTickDivisor * kUnitsPerSecond); }
+
+// The first moment of the day at which the tick count reaches tick.
+Time TickStart(Time tick) {
+  const Time scaled = tick * kTickDivisor * kUnitsPerSecond;
+  return (scaled + kTickRate - 1) / kTickRate;
+}
+
+float TickReading(Time tick) { return static_cast<float>(static_cast<double>(tick) * kTickDivisor / kTickRate); }
+
+void WriteSnaps(const std::string& snapExit) {
+  for (const Snap& snap : state.snaps) {
+    if (snap.rgb && !common::WritePng(snap.file, kScreenWidth, kScreenHeight, *snap.rgb)) {
+      std::cerr << "Cannot write " << snap.file << "\n";
+    }
+  }
+  if (!snapExit.empty() &&
+      !common::WritePng(snapExit, kScreenWidth, kScreenHeight, common::DisplayRgb(state.video, state.dac))) {
+    std::cerr << "Cannot write " << snapExit << "\n";
+  }
+}
+
+// A replay that ends before one of its checks did not play what was recorded.
+int FinishReplay(int status) {
+  if (status == 4 || !state.replay || state.nextCheck >= state.replay->checks.size()) return status;
+  std::cerr << "Replay out of step at frame " << state.replay->checks[state.nextCheck].first << "\n";
+  return 4;
+}
+
+}  // namespace
+
+void Record(const std::string& event) {
+  if (state.tracing) state.trace.push_back(FormatTime(state.now) + " " + event);
+}
+
+Surface& VideoMemory() { return state.video; }
+
+void WriteDac(int index, int red, int green, int blue) {
+  state.dac[index & 255] = {static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
+                              static_cast<std::uint8_t>(blue & 63)};
+}
+
+void ReadDac(int index, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {
+  const auto& entry = state.dac[index & 255];
+  red = entry[0];
+  green = entry[1];
+  blue = entry[2];
+}
+
+// Shown as soon as it is complete; the wait for its slot comes after.
+void ShowFrame() {
+  Present();
+  if (state.lastFrame) AdvanceTo(*state.lastFrame + kFrameUnits);
+  state.lastFrame = state.now;
+  Record("frame " + std::to_string(++state.frames));
+  Shown();
+  CheckFrame();
+}
+
+void WaitRetrace() {
+  Present();
+  AdvanceTo((state.now / kRetraceUnits + 1) * kRetraceUnits);
+  Shown();
+}
+
+void BusyWait(long passes) {
+  if (passes <= 0) return;
+  PresentAtRefresh();
+  AdvanceTo(state.now + std::min<Time>(passes, kNever / 2 / kBusyPassUnits) * kBusyPassUnits);
+}
+
+std::string PollKey() { return state.buffer.empty() ? std::string() : TakeKey(); }
+
+std::string WaitKey() {
+  Present();
+  Shown();
+  AwaitKey();
+  Shown();
+  return TakeKey();
+}
+
+void WaitSecondsOrKey(double seconds) {
+  Present();
+  Shown();
+  const Time start = state.now;
+  const Time end = start + machine::Units(seconds);
+  AdvanceTo(std::min(end, state.parts.keys->NextKeyTime(start, end)));
+  Shown();
+}
+
+float ClockSeconds() { return TickReading(TickAt(DayUnits())); }
+
+void WaitForClock(float target) {
+  Present();
+  Shown();
+  const Time day = DayUnits();
+  const Time startTick = TickAt(day);
+  if (TickReading(startTick) < target) {
+    const Time lastTick = TickAt(kDayUnits - 1);
+    Time tick = startTick + 1;
+    if (target > 0) {
+      const double guess = std::floor(static_cast<double>(target) * kTickRate / kTickDivisor) - 1;
+      tick = std::max(tick, static_cast<Time>(std::min(guess, static_cast<double>(lastTick + 1))));
+    }
+    while (tick <= lastTick && TickReading(tick) < target) ++tick;
+    // Past the day's last tick the clock wraps to midnight, which also ends the wait.
+    const Time wakeDay = tick <= lastTick ? TickStart(tick) : kDayUnits;
+    AdvanceTo(state.now + (wakeDay - day));
+  }
+  Shown();
+}
+
+void QueueTone(int hertz, int soundingUnits, int silentUnits) {
+  Record("tone " + std::to_string(hertz) + " " + std::to_string(soundingUnits) + " " + std::to_string(silentUnits));
+  const Time units = std::max(0, soundingUnits) + static_cast<Time>(std::max(0, silentUnits));
+  state.toneEnd = std::max(state.now, state.toneEnd) + units * kToneUnits;
+  if (state.parts.sound != nullptr) state.parts.sound->Play(hertz, soundingUnits, silentUnits);
+}
+
+double TonesQueuedSeconds() { return machine::Seconds(std::max<Time>(0, state.toneEnd - state.now)); }
+
+void WaitTonesPlayed() {
+  Present();
+  Shown();
+  AdvanceTo(state.toneEnd);
+  Shown();
+}
+
+void FatalExit(const std::string& message) {
+  std::cerr << message << "\n";
+  Record("fatal " + message);
+  Present();
+  Shown();
+  try {
+    const Time next = state.parts.keys->NextKeyTime(state.now, state.until);
+    if (next != kNever) {
+      AdvanceTo(next);
+      Shown();
+      if (!state.buffer.empty()) TakeKey();
+    }
+  } catch (const Quitting&) {
+    // Closing the window answers the report as a key would.
+  }
+  EndAt(1);
+}
+
+void Exit(int status) { EndAt(status); }
+
+namespace machine {
+
+Time Units(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds > 1e9) return kNever / 2;
+  return std::llround(seconds * kUnitsPerSecond);
+}
+
+double Seconds(Time time) { return static_cast<double>(time) / kUnitsPerSecond; }
+
+int Run(const Options& options, const Parts& parts, const std::function<void()>& body) {
+  state = Machine{};
+  state.parts = parts;
+  state.until = options.until;
+  state.tracing = options.trace;
+  state.replay = options.replay;
+  if (state.replay && state.replay->end) state.until = std::min(state.until, state.replay->end->first);
+  state.clockStart = Units(std::fmod(options.clock, 86'400.0) + 86'400.0) % kDayUnits;
+  for (const auto& [time, file] : options.snaps) state.snaps.push_back({Units(time), file, std::nullopt});
+  StartFiles(options.holdSetup, options.setup);
+  if (!options.recordFile.empty()) {
+    state.recorder = std::make_unique<common::ReplayWriter>();
+    if (!state.recorder->Open(options.recordFile, state.clockStart, CurrentSetup())) {
+      std::cerr << "Cannot write " << options.recordFile << "\n";
+      state.recorder.reset();
+    }
+  }
+  int status = 0;
+  try {
+    CollectKeys();
+    body();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  } catch (const Quitting& quit) {
+    Record("exit " + std::to_string(quit.status));
+    status = quit.status;
+  }
+  status = FinishReplay(status);
+  if (state.recorder) state.recorder->End(state.now, status);
+  state.recorder.reset();
+  FinishFiles(!options.holdSetup);
+  WriteSnaps(options.snapExit);
+  return status;
+}
+
+void Quit(int status) { throw Quitting{status}; }
+
+void Reset() { state = Machine{}; }
+
+const std::vector<std::string>& Trace() { return state.trace; }
+
+Time Now() { return state.now; }
+
+}  // namespace machine
+}  // namespace platform
