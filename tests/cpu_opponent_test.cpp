@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -234,6 +235,28 @@ std::string HumanFiring() {
   std::string script = "9 enter\n11 enter\n12 5\n";
   for (int n = 0; n < 100; ++n) script += std::to_string(15 + n / 2.0) + " 5\n";
   return script;
+}
+
+// How far behind the game its sound runs at worst: each tone line queues behind what waits.
+double WorstSoundLag(const GameRun& run) {
+  double queueEnd = 0, worst = 0;
+  for (const std::string& line : run.trace) {
+    const double time = TraceTime(line);
+    if (TraceEvents({line}, "tone").empty()) continue;
+    int hertz = 0, on = 0, off = 0;
+    std::sscanf(TraceEvents({line}, "tone")[0].c_str(), "%d %d %d", &hertz, &on, &off);
+    queueEnd = std::max(queueEnd, time) + (on + off) / 400.0;
+    worst = std::max(worst, queueEnd - time);
+  }
+  return worst;
+}
+
+// The hardest computer fires as fast as it may and both tanks bump: the sound keeps up.
+TEST(CpuOpponentSound, TheSoundStaysWithinAMomentOfTheGame) {
+  const std::string dir = MakeGameDir();
+  WriteSetup(dir, 2, 3, 10, 10);
+  GameRun run = RunGameIn(dir, HumanFiring(), 60);
+  EXPECT_LT(WorstSoundLag(run), 1.0);
 }
 
 class CpuOpponentMatch : public ::testing::TestWithParam<int> {};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -127,6 +128,37 @@ TEST(Music, MalformedTunesAreFatal) {
     EXPECT_EQ(run.status, 1) << tune;
     EXPECT_EQ(TraceEvents(run.trace, "fatal"), std::vector<std::string>{"Illegal function call: " + tune}) << tune;
   }
+}
+
+// Background tunes started faster than they play queue behind each other until
+// half a second of sound waits; later ones are dropped whole, never cut.
+TEST(Music, ABackgroundTuneThatWouldStartLateIsDroppedWhole) {
+  const std::string tune = "mbt120l4cde";          // three notes of 1/2 s
+  const std::string shortTune = "mbt255l64cdefg";  // five notes of 4/400 s: 1/20 s
+  std::vector<std::size_t> heard;
+  std::vector<double> queued;
+  RunHeadless({}, [&] {
+    ResetMusicPlayer();
+    for (int n = 0; n < 3; ++n) {
+      PlayTune(tune);
+      heard.push_back(TraceEvents(platform::headless::Trace(), "tone").size());
+    }
+    platform::BusyWait(700'000);  // one second
+    PlayTune(tune);
+    heard.push_back(TraceEvents(platform::headless::Trace(), "tone").size());
+    platform::WaitTonesPlayed();
+    for (int n = 0; n < 40; ++n) PlayTune(shortTune);
+    heard.push_back(TraceEvents(platform::headless::Trace(), "tone").size());
+    queued.push_back(platform::TonesQueuedSeconds());
+  });
+  // The first tune plays; the next two would start 1.5 s late; after a second only half a second is left.
+  EXPECT_EQ(heard[0], 3u);
+  EXPECT_EQ(heard[1], 3u);
+  EXPECT_EQ(heard[2], 3u);
+  EXPECT_EQ(heard[3], 6u);
+  // 40 short tunes at once: the queue takes them while it holds half a second or less.
+  EXPECT_EQ(heard[4], 6u + 5u * 11u);
+  EXPECT_DOUBLE_EQ(queued[0], 0.55);
 }
 
 }  // namespace

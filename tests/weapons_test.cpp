@@ -49,7 +49,10 @@ TEST_F(Weapons, TheRingOfSlotsWrapsAndASpreadTakesThree) {
     EXPECT_EQ(Slot(4).dy, -1);
     EXPECT_EQ(Slot(3).y, 89);
   });
-  EXPECT_EQ(CountEvents(run, "tone", "220 6 0"), 25);  // the launch tune's A, once per shot
+  // The launch tune (six notes of 6/400 s) queues whole while at most half a second of
+  // sound waits: six of the 25 shots fired at one instant are heard, the rest dropped whole.
+  EXPECT_EQ(CountEvents(run, "tone", "220 6 0"), 6);
+  EXPECT_EQ(TraceEvents(run.trace, "tone").size(), 6u * 6u);
 }
 
 TEST_F(Weapons, MuzzleAndKindOfEachWeapon) {

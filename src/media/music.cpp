@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "frame/fatal_error.h"
 #include "platform/platform.h"
@@ -22,6 +23,19 @@ struct MusicPlayer {
 };
 
 MusicPlayer player;
+
+struct Tone {
+  int hertz;
+  int soundingUnits;
+  int silentUnits;
+};
+
+// The notes of the tune being read: a tune is queued whole or not at all.
+std::vector<Tone> tuneNotes;
+
+// A background tune that would start later than this behind the game is dropped,
+// so the sound never falls behind what it belongs to.
+constexpr double kLatestStartSeconds = 0.5;
 
 constexpr std::array<int, 12> kOctaveSix = {4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7459, 7902};
 // Semitones above C of the letters A..G.
@@ -94,13 +108,13 @@ int NoteUnits(TuneReader& tune, int length, int dots) {
 void QueueNote(int hertz, int units) {
   switch (player.articulation) {
     case Articulation::kNormal:
-      platform::QueueTone(hertz, std::max(1, units * 7 / 8), units / 8);
+      tuneNotes.push_back({hertz, std::max(1, units * 7 / 8), units / 8});
       break;
     case Articulation::kLegato:
-      platform::QueueTone(hertz, units, 0);
+      tuneNotes.push_back({hertz, units, 0});
       break;
     case Articulation::kStaccato:
-      platform::QueueTone(hertz, std::max(1, units * 3 / 4), units / 4);
+      tuneNotes.push_back({hertz, std::max(1, units * 3 / 4), units / 4});
       break;
   }
 }
@@ -109,7 +123,7 @@ void QueueNote(int hertz, int units) {
 void PlayNote(TuneReader& tune, int note, int length, int dots) {
   const int units = NoteUnits(tune, length, dots);
   if (note == 0) {
-    platform::QueueTone(0, 0, units);
+    tuneNotes.push_back({0, 0, units});
     return;
   }
   QueueNote(NoteHertz((note - 1) / 12, (note - 1) % 12), units);
@@ -141,6 +155,7 @@ void SetMode(TuneReader& tune) {
 }  // namespace
 
 void PlayTune(const std::string& text) {
+  tuneNotes.clear();
   TuneReader tune(text);
   while (!tune.AtEnd()) {
     const char command = tune.Next();
@@ -168,6 +183,9 @@ void PlayTune(const std::string& text) {
       }
       default: tune.Fail();
     }
+  }
+  if (!player.background || platform::TonesQueuedSeconds() <= kLatestStartSeconds) {
+    for (const Tone& tone : tuneNotes) platform::QueueTone(tone.hertz, tone.soundingUnits, tone.silentUnits);
   }
   if (!player.background) platform::WaitTonesPlayed();
 }

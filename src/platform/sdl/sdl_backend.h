@@ -4,12 +4,12 @@
 // virtual time to the wall clock. All of it is thin: the machine is common.
 
 #include <chrono>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "platform/common/held_keys.h"
 #include "platform/common/machine.h"
 
 namespace platform::sdl {
@@ -57,8 +57,7 @@ class WallPacer : public machine::Pacer {
 };
 
 // The keyboard as the player presses it. Keys pressed while the machine waits
-// enter the buffer when that wait ends; held keys repeat on their own, each on
-// its own frames.
+// enter the buffer when that wait ends; held keys repeat on their own.
 class LiveKeys : public machine::KeySource {
  public:
   explicit LiveKeys(WallPacer& pacer) : pacer_(pacer) {}
@@ -67,16 +66,8 @@ class LiveKeys : public machine::KeySource {
   void HandleKeyEvent(const SDL_Event& event);
 
  private:
-  struct Held {
-    std::string key;
-    machine::Time nextRepeat = machine::kNever;  // kNever until the press has entered
-  };
-  void Press(SDL_Scancode code, const std::string& key);
-  machine::Time NextRepeat() const;
-
   WallPacer& pacer_;
-  std::vector<std::string> pressed_;  // keys pressed since the last collect
-  std::map<SDL_Scancode, Held> held_;
+  common::HeldKeys held_;
   SDL_Scancode awaitingText_ = SDL_SCANCODE_UNKNOWN;  // a key down whose character is still to come
 };
 

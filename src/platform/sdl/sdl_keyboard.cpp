@@ -7,10 +7,6 @@ namespace {
 
 using machine::Time;
 
-// Held keys repeat half a second after the press, then every second frame.
-constexpr Time kRepeatDelay = machine::kUnitsPerSecond / 2;
-constexpr Time kRepeatPeriod = 2 * machine::kUnitsPerSecond / 35;
-
 std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
 // The key string of a key that gives no text: control, cursor, editing and function keys.
@@ -62,22 +58,17 @@ bool KeypadKey(SDL_Scancode code, bool numLock, std::string& key) {
 
 }  // namespace
 
-void LiveKeys::Press(SDL_Scancode code, const std::string& key) {
-  pressed_.push_back(key);
-  held_[code] = Held{key, machine::kNever};
-}
-
 void LiveKeys::HandleKeyEvent(const SDL_Event& event) {
   if (event.type == SDL_TEXTINPUT) {
     // Only the character of a fresh press counts: the window system's repeats are ours to make.
     const std::string text = event.text.text;
     if (awaitingText_ == SDL_SCANCODE_UNKNOWN || text.size() != 1 || text[0] < ' ' || text[0] >= 0x7F) return;
-    Press(awaitingText_, text);
+    held_.Press(awaitingText_, text);
     awaitingText_ = SDL_SCANCODE_UNKNOWN;
     return;
   }
   if (event.type == SDL_KEYUP) {
-    held_.erase(event.key.keysym.scancode);
+    held_.Release(event.key.keysym.scancode);
     return;
   }
   if (event.type != SDL_KEYDOWN) return;
@@ -86,47 +77,27 @@ void LiveKeys::HandleKeyEvent(const SDL_Event& event) {
   const SDL_Keysym& keysym = event.key.keysym;
   std::string key;
   if (KeypadKey(keysym.scancode, (keysym.mod & KMOD_NUM) != 0, key)) {
-    Press(keysym.scancode, key);
+    held_.Press(keysym.scancode, key);
     return;
   }
   key = KeyWithoutText(keysym.sym);
   if (!key.empty()) {
-    Press(keysym.scancode, key);
+    held_.Press(keysym.scancode, key);
   } else {
     awaitingText_ = keysym.scancode;
   }
 }
 
-machine::Time LiveKeys::NextRepeat() const {
-  Time next = machine::kNever;
-  for (const auto& [code, held] : held_) next = std::min(next, held.nextRepeat);
-  return next;
-}
-
 void LiveKeys::Collect(Time time, std::vector<machine::TimedKey>& keys) {
   pacer_.WaitForEvent(0);
-  for (std::string& key : pressed_) keys.push_back({time, std::move(key)});
-  const bool fresh = !pressed_.empty();
-  pressed_.clear();
-  for (auto& [code, held] : held_) {
-    if (held.nextRepeat == machine::kNever) held.nextRepeat = time + kRepeatDelay;
-  }
-  // One repeat at a time and none beside a fresh press: only one key a frame reaches the battle.
-  if (fresh) return;
-  auto due = held_.end();
-  for (auto it = held_.begin(); it != held_.end(); ++it) {
-    if (it->second.nextRepeat <= time && (due == held_.end() || it->second.nextRepeat < due->second.nextRepeat)) due = it;
-  }
-  if (due == held_.end()) return;
-  keys.push_back({time, due->second.key});
-  due->second.nextRepeat = time + kRepeatPeriod;
+  held_.Collect(time, keys);
 }
 
 machine::Time LiveKeys::NextKeyTime(Time after, Time deadline) {
   if (deadline <= after) return machine::kNever;
   for (;;) {
-    if (!pressed_.empty()) return std::max(after + 1, std::min(pacer_.VirtualNow(), deadline));
-    const Time repeat = std::max(NextRepeat(), after + 1);
+    if (held_.Pending()) return std::max(after + 1, std::min(pacer_.VirtualNow(), deadline));
+    const Time repeat = std::max(held_.NextRepeat(), after + 1);
     if (repeat <= deadline && pacer_.VirtualNow() >= repeat) return repeat;
     const Time limit = std::min(deadline, repeat);
     if (limit != machine::kNever && pacer_.VirtualNow() >= limit) return machine::kNever;
