@@ -117,8 +117,9 @@ void AdvanceTo(Time t) {
     const bool replayEnd = state.replay && state.replay->end && state.replay->end->first == state.until;
     EndAt(replayEnd ? state.replay->end->second : 3);
   }
+  if (t <= state.now) return;
   if (state.parts.pacer != nullptr) state.parts.pacer->SleepUntil(t);
-  state.now = std::max(state.now, t);
+  state.now = t;
   CollectKeys();
 }
 
