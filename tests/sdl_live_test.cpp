@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include <sys/wait.h>
+
+#include "support/game_fixture.h"
+#include "support/processes.h"
+#include "support/x_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// The real window on an X server of its own, without a sound device. The X and GL
+// libraries leave allocations behind at exit that no suppression can name, so
+// leak checking (only) is off for this child; the headless replay keeps it.
+Child Game(const XServer& x, const fs::path& dir, std::vector<std::string> arguments) {
+  Child game;
+  game.argv = {(dir / "gravlok").string()};
+  game.argv.insert(game.argv.end(), arguments.begin(), arguments.end());
+  game.env = {x.DisplayVariable(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  game.err = (dir / ("stderr-" + std::to_string(arguments.size()) + ".txt")).string();
+  return game;
+}
+
+bool WindowAppears(const XServer& x) {
+  for (int wait = 0; wait < 100; ++wait) {
+    if (x.Xdotool("search --name Gravlok")) return true;
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  return false;
+}
+
+// Keys as a player presses them, at wall-clock moments after the window opened.
+void Play(const XServer& x) {
+  struct Step {
+    int atMs;
+    const char* xdotool;
+  };
+  const Step steps[] = {
+      {9000, "key Return"},    {11000, "key Return"},   {12500, "key space"},  {13000, "key KP_6"},
+      {13500, "key Return"},   {14500, "key q"},         {15000, "key KP_5"},   {16500, "keydown d"},
+      {17200, "keydown KP_4"}, {18200, "keyup KP_4"},    {18600, "keyup d"},    {19200, "key Escape"},
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (const Step& step : steps) {
+    std::this_thread::sleep_until(start + milliseconds(step.atMs));
+    x.Xdotool(std::string("search --name Gravlok ") + step.xdotool + " --window %1");
+  }
+  std::this_thread::sleep_until(start + milliseconds(20500));
+}
+
+int Count(const std::vector<std::string>& words, const std::string& word) {
+  return static_cast<int>(std::count(words.begin(), words.end(), word));
+}
+
+// The replay's key words in order.
+std::vector<std::string> KeyWords(const std::string& replay) {
+  std::vector<std::string> words;
+  std::istringstream lines(replay);
+  std::string time, word;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    if (in >> time >> word && time != "#") words.push_back(word);
+  }
+  return words;
+}
+
+// A session played in the real window is recorded; its recording then plays
+// the same session headless and in the window, passing every check.
+TEST(SdlLive, ASessionPlayedInTheWindowReplaysTheSameEverywhere) {
+  const XServer x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not be started";
+  const fs::path dir = MakeGameDir();
+  fs::copy_file(GRAVLOK_SDL_EXE, dir / "gravlok");
+  const std::string replay = (dir / "session.replay").string();
+
+  const pid_t pid = Start(Game(x, dir, {"--record", replay, "--trace", (dir / "live.trace").string()}));
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(WindowAppears(x));
+  Play(x);
+  ::kill(pid, SIGTERM);  // as closing the window
+  int status = 0;
+  if (!EndedWithin(pid, milliseconds(5000), status)) Stop(pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText((dir / "stderr-4.txt").string());
+
+  const std::string recorded = FileText(replay);
+  EXPECT_NE(recorded.find("# check 35 "), std::string::npos);
+  EXPECT_NE(recorded.find("\n# end "), std::string::npos);
+  // Both players' held keys kept repeating while both were held.
+  const std::vector<std::string> words = KeyWords(recorded);
+  EXPECT_GE(Count(words, "d"), 10);
+  EXPECT_GE(Count(words, "4") + Count(words, "left"), 6);
+
+  Child headless;
+  headless.argv = {GRAVLOK_HEADLESS_EXE, "--dir", dir.string(), "--replay", replay, "--trace",
+                   (dir / "replay.trace").string()};
+  headless.err = (dir / "headless.txt").string();
+  EXPECT_EQ(RunToEnd(headless, milliseconds(60000)), 0) << FileText(headless.err);
+  EXPECT_EQ(FileText(headless.err).find("out of step"), std::string::npos);
+  EXPECT_EQ(FileText((dir / "replay.trace").string()), FileText((dir / "live.trace").string()));
+
+  // Watched in the window at real speed, it ends by itself where the session ended.
+  const Child watch = Game(x, dir, {"--replay", replay});
+  EXPECT_EQ(RunToEnd(watch, milliseconds(60000)), 0) << FileText(watch.err);
+  EXPECT_EQ(FileText(watch.err).find("out of step"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+}  // namespace
