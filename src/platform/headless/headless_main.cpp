@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gravlok-headless [--dir DIR] [--script FILE] [--clock S] [--until S] [--trace FILE]"
+    "usage: gravlok-headless [--dir DIR] [--data DIR] [--user DIR] [--script FILE] [--clock S] [--until S] [--trace FILE]"
     " [--snap T=FILE]... [--snap-exit FILE]";
 
 int BadCommandLine(const std::string& message) {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   platform::headless::Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option != "--dir" && option != "--script" && option != "--clock" && option != "--until" &&
+    if (option != "--dir" && option != "--data" && option != "--user" && option != "--script" && option != "--clock" && option != "--until" &&
         option != "--trace" && option != "--snap" && option != "--snap-exit") {
       return BadCommandLine("unknown option " + option);
     }
@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
     const std::string value = argv[++i];
     if (option == "--dir") {
       options.dir = value;
+    } else if (option == "--data") {
+      options.dataDir = value;
+    } else if (option == "--user") {
+      options.userDir = value;
     } else if (option == "--script") {
       if (!ReadText(value, options.script)) return BadCommandLine("cannot read the script " + value);
     } else if (option == "--clock") {
