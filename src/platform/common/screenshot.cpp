@@ -1,5 +1,6 @@
 #include "platform/common/screenshot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -13,11 +14,14 @@ constexpr int kMostPerSecond = 1000;
 }  // namespace
 
 std::string ScreenshotName(const std::tm& local, int number) {
-  char stamp[80];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  const std::string suffix = number > 1 ? "-" + std::to_string(number) : "";
-  return std::string("gravlok-") + stamp + suffix + ".png";
+  char name[96];
+  const int length = std::snprintf(name, sizeof name, "gravlok-%04d-%02d-%02d-%02d%02d%02d", local.tm_year + 1900,
+                                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  // Built in one buffer: joining strings here trips a false GCC 12 restrict warning in release builds.
+  const std::size_t used = std::min(static_cast<std::size_t>(std::max(length, 0)), sizeof name - 1);
+  if (number > 1) std::snprintf(name + used, sizeof name - used, "-%d.png", number);
+  else std::snprintf(name + used, sizeof name - used, ".png");
+  return name;
 }
 
 std::string SaveScreenshot(const std::string& dir, const Surface& video, const DacLevels& dac, const std::tm& local) {
