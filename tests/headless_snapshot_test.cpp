@@ -2,27 +2,13 @@
 
 #include <filesystem>
 
-#include <png.h>
-
 #include "platform/platform.h"
 #include "support/game_fixture.h"
+#include "support/png_reader.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The RGB bytes of a PNG file; empty when it cannot be read.
-std::vector<std::uint8_t> ReadPng(const std::string& file, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return rgb;
-}
 
 std::vector<std::uint8_t> Pixel(const std::vector<std::uint8_t>& rgb, int x, int y) {
   const std::size_t at = (static_cast<std::size_t>(y) * 320 + x) * 3;

@@ -1,11 +1,12 @@
 // make-game-data: writes every file the game reads into the game directory.
-//   make-game-data --out DIR [--preview DIR]
+//   make-game-data --out DIR [--preview DIR] [--icons DIR]
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "art_source.h"
+#include "desktop_icons.h"
 #include "game_palettes.h"
 #include "output.h"
 #include "pictures.h"
@@ -37,13 +38,15 @@ struct Picture {
 int main(int argc, char** argv) {
   std::string out;
   std::string preview;
+  std::string icons;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--out") out = argv[i + 1];
     else if (option == "--preview") preview = argv[i + 1];
+    else if (option == "--icons") icons = argv[i + 1];
     else ToolFailure("unknown option " + option);
   }
-  if (out.empty()) ToolFailure("usage: make-game-data --out DIR [--preview DIR]");
+  if (out.empty()) ToolFailure("usage: make-game-data --out DIR [--preview DIR] [--icons DIR]");
 
   ArtKit art{BuildGlyphs(GRAVLOK_ART_DIR), BuildTanks(GRAVLOK_ART_DIR), BuildIcons(GRAVLOK_ART_DIR)};
 
@@ -84,5 +87,6 @@ int main(int argc, char** argv) {
     if (!preview.empty()) WritePreview(preview + "/" + picture.name + ".png", picture.canvas, picture.palette);
   }
   if (!preview.empty()) WriteScenePreviews(out, preview);
+  if (!icons.empty()) WriteDesktopIcons(icons, art.tanks[0]);
   return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The game's files and programs below its directory, shared by both backends.
-// The game names them the DOS way ("pcx\menuscn.pcx"); on disk "\" is "/".
+// The game's files and programs, shared by both backends. The game names them
+// the DOS way ("pcx\menuscn.pcx"); on disk "\" is "/". The files the game
+// writes (its settings and scratch pictures) live in the user directory, every
+// other file is read from the data directory, which may be read-only.
 
 #include <cstdint>
 #include <optional>
@@ -9,20 +11,25 @@
 
 namespace platform::common {
 
+// Both directories are dir: a game directory that holds everything.
 void SetGameDir(const std::string& dir);
-const std::string& GameDir();
+void SetGameDirs(const std::string& dataDir, const std::string& userDir);
+const std::string& DataDir();
+const std::string& UserDir();
 
 // The path as it lies below the game directory: "pcx\menuscn.pcx" -> "pcx/menuscn.pcx".
 std::string DiskPath(const std::string& dosPath);
+
+// The pictures the game writes as scratch space during a match ("tempsave.pcx", "pcx/tmpfight.pcx", ...).
+bool IsScratchFile(const std::string& diskPath);
+// The path on disk of a game file, in the user or the data directory as it belongs.
+std::string GameFilePath(const std::string& dosPath);
 
 std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath);
 // Writes a temporary file beside the target and renames it over the target once complete.
 bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
 
-// The pictures the game writes and reads back while it runs: "tempsave.pcx", "pcx/tmpfight.pcx", ...
-bool IsScratchFile(const std::string& diskPath);
-
-// Starts the program from the game directory without a shell and waits for it.
+// Starts the program from the data directory without a shell and waits for it.
 // Returns its exit status as text, or "missing" when it could not be started.
 std::string RunGameProgram(const std::string& dosPath);
 

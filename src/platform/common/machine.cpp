@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -357,6 +358,12 @@ void Quit(int status) { throw Quitting{status}; }
 void Reset() { state = Machine{}; }
 
 const std::vector<std::string>& Trace() { return state.trace; }
+
+void WriteTrace(const std::string& file) {
+  std::ofstream out(file, std::ios::binary);
+  for (const std::string& line : state.trace) out << line << "\n";
+  if (!out) std::cerr << "Cannot write " << file << "\n";
+}
 
 Time Now() { return state.now; }
 

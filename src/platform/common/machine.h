@@ -102,6 +102,8 @@ void Reset();
 
 // What the last (or current) run recorded: "TIME EVENT ARGS" lines.
 const std::vector<std::string>& Trace();
+// Writes the trace into a file, a line each; says so on stderr when it cannot.
+void WriteTrace(const std::string& file);
 // Virtual time since the run began.
 Time Now();
 

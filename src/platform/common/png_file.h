@@ -1,5 +1,5 @@
 #pragma once
-// Pictures as PNG files: snapshots of the display and previews of the art.
+// Pictures as PNG files: snapshots of the display, previews of the art, the icons.
 
 #include <array>
 #include <cstdint>
@@ -23,5 +23,7 @@ std::vector<std::uint8_t> DisplayRgb(const Surface& video, const DacLevels& dac)
 
 // Writes width x height RGB bytes (row by row) as an 8-bit RGB PNG; false when it cannot.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+// The same with a fourth byte per pixel, its opacity.
+bool WritePngRgba(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace platform::common

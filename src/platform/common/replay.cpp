@@ -68,10 +68,10 @@ std::string DataHash() {
   std::vector<std::string> paths;
   std::error_code error;
   for (const char* folder : kDataFolders) {
-    const fs::path root = fs::path(GameDir()) / folder;
+    const fs::path root = fs::path(DataDir()) / folder;
     for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
       if (!it->is_regular_file(error)) continue;
-      const std::string path = fs::relative(it->path(), GameDir(), error).generic_string();
+      const std::string path = fs::relative(it->path(), DataDir(), error).generic_string();
       if (!IsScratchFile(path)) paths.push_back(path);
     }
     error.clear();

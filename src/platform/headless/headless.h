@@ -13,7 +13,9 @@
 namespace platform::headless {
 
 struct Options {
-  std::string dir = ".";       // game directory
+  std::string dir = ".";       // game directory: the data and the user's files
+  std::string dataDir;         // the data alone, when not in dir
+  std::string userDir;         // the user's files alone, when not in dir
   std::string script;          // script text (not a file name): "TIME KEY [KEY ...]" lines
   double clock = 36000.0;      // clock reading at program start, seconds since midnight
   double until = 600.0;        // virtual time at which a run still going is stopped (status 3)

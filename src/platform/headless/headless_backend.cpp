@@ -1,4 +1,3 @@
-#include <fstream>
 #include <iostream>
 
 #include "platform/common/game_files.h"
@@ -7,18 +6,10 @@
 #include "platform/headless/headless.h"
 
 namespace platform::headless {
-namespace {
-
-void WriteTrace(const std::string& file) {
-  std::ofstream out(file, std::ios::binary);
-  for (const std::string& line : machine::Trace()) out << line << "\n";
-  if (!out) std::cerr << "Cannot write " << file << "\n";
-}
-
-}  // namespace
 
 int Run(const Options& options, const std::function<void()>& body) {
-  common::SetGameDir(options.dir);
+  common::SetGameDirs(options.dataDir.empty() ? options.dir : options.dataDir,
+                      options.userDir.empty() ? options.dir : options.userDir);
   machine::Options run;
   run.clock = options.clock;
   run.until = machine::Units(options.until);
@@ -38,7 +29,7 @@ int Run(const Options& options, const std::function<void()>& body) {
   machine::Parts parts;
   parts.keys = &source;
   const int status = machine::Run(run, parts, body);
-  if (!options.traceFile.empty()) WriteTrace(options.traceFile);
+  if (!options.traceFile.empty()) machine::WriteTrace(options.traceFile);
   return status;
 }
 

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gravlok-headless [--dir DIR] [--script FILE] [--clock S] [--until S] [--trace FILE]"
-    " [--snap T=FILE]... [--snap-exit FILE] [--record FILE] [--replay FILE]";
+    "usage: gravlok-headless [--dir DIR] [--data DIR] [--user DIR] [--script FILE] [--clock S] [--until S]"
+    " [--trace FILE] [--snap T=FILE]... [--snap-exit FILE] [--record FILE] [--replay FILE]";
 
 int BadCommandLine(const std::string& message) {
   std::cerr << "gravlok-headless: " << message << "\n" << kUsage << "\n";
@@ -46,15 +46,19 @@ int main(int argc, char** argv) {
   bool untilGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option != "--dir" && option != "--script" && option != "--clock" && option != "--until" &&
-        option != "--trace" && option != "--snap" && option != "--snap-exit" && option != "--record" &&
-        option != "--replay") {
+    if (option != "--dir" && option != "--data" && option != "--user" && option != "--script" &&
+        option != "--clock" && option != "--until" && option != "--trace" && option != "--snap" &&
+        option != "--snap-exit" && option != "--record" && option != "--replay") {
       return BadCommandLine("unknown option " + option);
     }
     if (i + 1 >= argc) return BadCommandLine(option + " needs a value");
     const std::string value = argv[++i];
     if (option == "--dir") {
       options.dir = value;
+    } else if (option == "--data") {
+      options.dataDir = value;
+    } else if (option == "--user") {
+      options.userDir = value;
     } else if (option == "--script") {
       if (!ReadText(value, options.script)) return BadCommandLine("cannot read the script " + value);
     } else if (option == "--clock") {
@@ -84,7 +88,8 @@ int main(int argc, char** argv) {
   if (!replayFile.empty()) {
     std::string text;
     if (!ReadText(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
-    platform::common::SetGameDir(options.dir);
+    platform::common::SetGameDirs(options.dataDir.empty() ? options.dir : options.dataDir,
+                                  options.userDir.empty() ? options.dir : options.userDir);
     options.replay.emplace();
     if (!platform::common::ReadReplay(text, *options.replay, error)) {
       std::cerr << "gravlok-headless: cannot play " << replayFile << ": " << error << "\n";

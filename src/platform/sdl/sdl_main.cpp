@@ -1,4 +1,4 @@
-// gravlok: the game in an SDL2 window, run from the directory that holds it.
+// gravlok: the game in an SDL2 window.
 
 #include <chrono>
 #include <ctime>
@@ -7,21 +7,20 @@
 #include <optional>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
+#include <vector>
 
 #include <SDL.h>
 
 #include "frame/startup.h"
+#include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
 #include "platform/common/replay.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_command_line.h"
 
 namespace {
-
-constexpr const char* kUsage = "usage: gravlok [--record FILE] [--replay FILE] [--trace FILE]";
 
 class WindowDisplay : public platform::machine::Display {
  public:
@@ -36,6 +35,31 @@ class Speaker : public platform::machine::SoundOutput {
     platform::sdl::PlayTone(hertz, soundingUnits, silentUnits);
   }
 };
+
+// A directory SDL names, without its closing "/"; empty when there is none.
+std::string SdlDirectory(char* path) {
+  if (path == nullptr) return {};
+  std::string dir = path;
+  SDL_free(path);
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+bool ChooseDirectories(const std::string& dirOption) {
+  namespace common = platform::common;
+  const std::string executableDir = SdlDirectory(SDL_GetBasePath());
+  const common::GameDirectories dirs = common::ResolveGameDirectories(
+      {executableDir.empty() ? "." : executableDir, dirOption,
+       executableDir.empty() ? "" : executableDir + "/" + GRAVLOK_DATA_FROM_BIN, common::HoldsWritableSetup,
+       common::HoldsGameData, [] { return SdlDirectory(SDL_GetPrefPath("", "gravlok")); }});
+  std::string error;
+  if (!common::PrepareUserDir(dirs, error)) {
+    std::cerr << "gravlok: " << error << "\n";
+    return false;
+  }
+  common::SetGameDirs(dirs.data, dirs.user);
+  return true;
+}
 
 // The wall clock's seconds since midnight, where the game's clock starts.
 double SecondsSinceMidnight() {
@@ -56,55 +80,46 @@ bool ReadText(const std::string& file, std::string& text) {
   return !in.bad();
 }
 
-void WriteTrace(const std::string& file) {
-  std::ofstream out(file, std::ios::binary);
-  for (const std::string& line : platform::machine::Trace()) out << line << "\n";
-  if (!out) std::cerr << "Cannot write " << file << "\n";
-}
 
-int BadCommandLine(const std::string& message) {
-  std::cerr << "gravlok: " << message << "\n" << kUsage << "\n";
-  return 2;
+// Reads the replay to watch: its keys, and its clock, setup.dat and checks into options.
+bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptKeys>& keys,
+                platform::machine::Options& options) {
+  std::string text, error;
+  platform::common::Replay replay;
+  if (!ReadText(file, text)) error = "cannot read it";
+  if (error.empty()) platform::common::ReadReplay(text, replay, error);
+  if (!error.empty()) {
+    std::cerr << "gravlok: cannot play " << file << ": " << error << "\n";
+    return false;
+  }
+  std::vector<platform::machine::TimedKey> parsed;
+  platform::common::ParseScriptKeys(replay.text, parsed, error);
+  keys.emplace(std::move(parsed));
+  platform::common::ApplyReplay(replay, options);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string recordFile, replayFile, traceFile;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option != "--record" && option != "--replay" && option != "--trace") {
-      return BadCommandLine("unknown option " + option);
-    }
-    if (i + 1 >= argc) return BadCommandLine(option + " needs a value");
-    (option == "--record" ? recordFile : option == "--replay" ? replayFile : traceFile) = argv[++i];
+  using platform::sdl::CommandLine;
+  const CommandLine line = platform::sdl::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::Help: std::cout << platform::sdl::HelpText(); return 0;
+    case CommandLine::Action::Version: std::cout << platform::sdl::VersionText(); return 0;
+    case CommandLine::Action::Bad:
+      std::cerr << "gravlok: " << line.error << "\n" << platform::sdl::UsageLine() << "\n";
+      return 2;
+    case CommandLine::Action::Play: break;
   }
-  if (char* base = SDL_GetBasePath(); base != nullptr) {
-    std::string dir = base;
-    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    SDL_free(base);
-    if (::chdir(dir.c_str()) != 0) std::cerr << "Cannot enter " << dir << "\n";
-    platform::common::SetGameDir(dir);
-  }
+  if (!ChooseDirectories(line.dir)) return 1;
 
   platform::machine::Options options;
   options.clock = SecondsSinceMidnight();
-  options.trace = !traceFile.empty();
-  options.recordFile = recordFile;
+  options.recordFile = line.recordFile;
+  options.trace = !line.traceFile.empty();
   std::optional<platform::common::ScriptKeys> replayKeys;
-  if (!replayFile.empty()) {
-    std::string text, error;
-    platform::common::Replay replay;
-    if (!ReadText(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
-    if (!platform::common::ReadReplay(text, replay, error)) {
-      std::cerr << "gravlok: cannot play " << replayFile << ": " << error << "\n";
-      return 2;
-    }
-    std::vector<platform::machine::TimedKey> keys;
-    platform::common::ParseScriptKeys(replay.text, keys, error);
-    replayKeys.emplace(std::move(keys));
-    platform::common::ApplyReplay(replay, options);
-  }
+  if (!line.replayFile.empty() && !LoadReplay(line.replayFile, replayKeys, options)) return 2;
 
   if (!platform::sdl::Start()) return 1;
   WindowDisplay display;
@@ -124,6 +139,6 @@ int main(int argc, char** argv) {
   const int status = platform::machine::Run(options, parts, [] { RunProgram(); });
   platform::sdl::UseLiveKeys(nullptr);
   platform::sdl::Stop();
-  if (!traceFile.empty()) WriteTrace(traceFile);
+  if (!line.traceFile.empty()) platform::machine::WriteTrace(line.traceFile);
   return status;
 }

@@ -1,0 +1,41 @@
+#pragma once
+// Where the game reads its data and where it keeps what it writes.
+//
+//   --dir DIR                      both are DIR
+//   a writable setup.dat beside    both are the executable's directory (a portable copy)
+//   the executable
+//   otherwise                      the data from the installed share/gravlok beside bin/
+//                                  (or the executable's directory when there is none),
+//                                  the user's files in the user's own directory
+
+#include <functional>
+#include <string>
+
+namespace platform::common {
+
+struct GameDirectories {
+  std::string data;
+  std::string user;
+};
+
+struct DirectoryFacts {
+  std::string executableDir;
+  std::string dirOption;          // --dir, empty when not given
+  std::string installedDataDir;   // where an installed copy keeps its data (share/gravlok beside bin/)
+  std::function<bool(const std::string& dir)> holdsWritableSetup;
+  std::function<bool(const std::string& dir)> holdsGameData;
+  // The user's own directory; asked only when it is used, since asking may create it.
+  std::function<std::string()> userDir;
+};
+
+GameDirectories ResolveGameDirectories(const DirectoryFacts& facts);
+
+// The facts as the file system gives them; userDir is left for the caller.
+bool HoldsWritableSetup(const std::string& dir);
+bool HoldsGameData(const std::string& dir);
+
+// Makes the user directory ready: its folders, and setup.dat copied from the
+// shipped default on the first start. False with a message when it cannot.
+bool PrepareUserDir(const GameDirectories& dirs, std::string& error);
+
+}  // namespace platform::common

@@ -1,0 +1,12 @@
+#pragma once
+// The game's icon for the desktop: the first tank, in its own colours, on a
+// clear ground, at each size of the hicolor theme.
+
+#include <string>
+
+#include "tanks.h"
+
+inline constexpr int kIconSizes[] = {24, 32, 48, 64, 128, 256};
+
+// dir/NxN/apps/gravlok.png for every size.
+void WriteDesktopIcons(const std::string& dir, const Tank& tank);
