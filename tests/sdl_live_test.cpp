@@ -45,7 +45,7 @@ void Play(const XServer& x) {
     const char* xdotool;
   };
   const Step steps[] = {
-      {9000, "key Return"},    {11000, "key Return"},   {12500, "key space"},  {13000, "key KP_6"},
+      {9000, "key Return"},    {10000, "key F12"},      {11000, "key Return"},   {12500, "key space"},  {13000, "key KP_6"},
       {13500, "key Return"},   {14500, "key q"},         {15000, "key KP_5"},   {16500, "keydown d"},
       {17200, "keydown KP_4"}, {18200, "keyup KP_4"},    {18600, "keyup d"},    {19200, "key Escape"},
   };
@@ -98,6 +98,13 @@ TEST(SdlLive, ASessionPlayedInTheWindowReplaysTheSameEverywhere) {
   const std::vector<std::string> words = KeyWords(recorded);
   EXPECT_GE(Count(words, "d"), 10);
   EXPECT_GE(Count(words, "4") + Count(words, "left"), 6);
+  // F12 saved the picture on view and never reached the game.
+  EXPECT_EQ(Count(words, "f12"), 0);
+  bool shot = false;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    shot = shot || (entry.path().filename().string().rfind("gravlok-", 0) == 0 && entry.path().extension() == ".png");
+  }
+  EXPECT_TRUE(shot) << "no screenshot in " << dir;
 
   Child headless;
   headless.argv = {GRAVLOK_HEADLESS_EXE, "--dir", dir.string(), "--replay", replay, "--trace",

@@ -1,12 +1,29 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <ctime>
 #include <iostream>
+
+#include "platform/common/game_files.h"
+#include "platform/common/screenshot.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_gamepad.h"
 
 namespace platform::sdl {
 
 namespace {
 
 LiveKeys* liveKeys = nullptr;
+
+// The picture on view, as the player sees it, into the user directory; the key never reaches the game.
+void SaveScreenshot() {
+  common::DacLevels dac{};
+  for (int c = 0; c < 256; ++c) ReadDac(c, dac[c][0], dac[c][1], dac[c][2]);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string path = common::SaveScreenshot(common::UserDir(), VideoMemory(), dac, local);
+  if (path.empty()) std::cerr << "Cannot save a screenshot in " << common::UserDir() << "\n";
+}
 
 }  // namespace
 
@@ -22,10 +39,12 @@ bool Start() {
     return false;
   }
   OpenSound();
+  OpenGamepads();
   return true;
 }
 
 void Stop() {
+  CloseGamepads();
   CloseSound();
   CloseDisplay();
   SDL_Quit();
@@ -45,7 +64,23 @@ void HandleEvent(const SDL_Event& event) {
         if (event.key.repeat == 0) ToggleFullscreen();
         return;
       }
+      if (event.key.keysym.sym == SDLK_F12) {
+        if (event.key.repeat == 0) SaveScreenshot();
+        return;
+      }
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      if (liveKeys != nullptr) {
+        liveKeys->HandleGamepadEvent(event);
+      } else {
+        std::vector<std::string> ignored;
+        HandleGamepadEvent(event, ignored);  // pads still come and go while a replay plays
+      }
+      return;
     default: break;
   }
   if (liveKeys != nullptr) liveKeys->HandleKeyEvent(event);

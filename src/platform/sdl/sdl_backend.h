@@ -64,10 +64,12 @@ class LiveKeys : public machine::KeySource {
   void Collect(machine::Time time, std::vector<machine::TimedKey>& keys) override;
   machine::Time NextKeyTime(machine::Time after, machine::Time deadline) override;
   void HandleKeyEvent(const SDL_Event& event);
+  void HandleGamepadEvent(const SDL_Event& event);
 
  private:
   WallPacer& pacer_;
   common::HeldKeys held_;
+  std::vector<std::string> heldPadKeys_;  // the pad directions held at the last pad event
   SDL_Scancode awaitingText_ = SDL_SCANCODE_UNKNOWN;  // a key down whose character is still to come
 };
 

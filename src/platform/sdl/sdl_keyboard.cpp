@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_gamepad.h"
 
 namespace platform::sdl {
 namespace {
@@ -28,7 +29,6 @@ std::string KeyWithoutText(SDL_Keycode key) {
     case SDLK_INSERT: return Extended('R');
     case SDLK_DELETE: return Extended('S');
     case SDLK_F11: return Extended(133);
-    case SDLK_F12: return Extended(134);
     default: break;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10) return Extended(59 + static_cast<int>(key - SDLK_F1));
@@ -54,6 +54,13 @@ bool KeypadKey(SDL_Scancode code, bool numLock, std::string& key) {
     return true;
   }
   return false;
+}
+
+// Pad keys are held by their key string, in a code space of their own beside the scan codes.
+int PadCode(const std::string& key) {
+  int code = 0x10000;
+  for (unsigned char c : key) code = code * 256 + c;
+  return code;
 }
 
 }  // namespace
@@ -86,6 +93,21 @@ void LiveKeys::HandleKeyEvent(const SDL_Event& event) {
   } else {
     awaitingText_ = keysym.scancode;
   }
+}
+
+void LiveKeys::HandleGamepadEvent(const SDL_Event& event) {
+  std::vector<std::string> pressed;
+  sdl::HandleGamepadEvent(event, pressed);
+  const std::vector<std::string> held = HeldGamepadKeys();
+  // A pad's held direction repeats like a held key; its other presses enter once.
+  for (const std::string& key : heldPadKeys_) {
+    if (std::find(held.begin(), held.end(), key) == held.end()) held_.Release(PadCode(key));
+  }
+  for (const std::string& key : pressed) {
+    held_.Press(PadCode(key), key);
+    if (std::find(held.begin(), held.end(), key) == held.end()) held_.Release(PadCode(key));
+  }
+  heldPadKeys_ = held;
 }
 
 void LiveKeys::Collect(Time time, std::vector<machine::TimedKey>& keys) {
