@@ -170,6 +170,13 @@ TEST(ReplayRecording, ARecordedRunReplaysToTheSameTraceByteForByte) {
   const std::string name = "two_players";
   const std::string recordDir = MakeGameDir();
   const std::string replayDir = MakeGameDir();
+  // The session starts from the recording's setup.dat, whatever the built game directory holds.
+  platform::common::SetGameDir(recordDir);
+  platform::common::Replay corpus;
+  std::string error;
+  ASSERT_TRUE(platform::common::ReadReplay(ReadText(kCorpus / (name + ".replay")), corpus, error)) << error;
+  ASSERT_TRUE(corpus.setup);
+  WriteGameFile(recordDir, "setup.dat", std::string(corpus.setup->begin(), corpus.setup->end()));
   const fs::path replay = fs::path(recordDir) / "session.replay";
   const fs::path recorded = fs::path(recordDir) / "recorded.trace";
   const fs::path replayed = fs::path(replayDir) / "replayed.trace";
