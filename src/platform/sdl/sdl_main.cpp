@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return BadCommandLine(option + " needs a value");
     (option == "--record" ? recordFile : option == "--replay" ? replayFile : traceFile) = argv[++i];
+  }
+  // The game moves into its own directory; files named here are where the user started it.
+  for (std::string* file : {&recordFile, &replayFile, &traceFile}) {
+    if (!file->empty()) *file = std::filesystem::absolute(*file).string();
   }
   if (char* base = SDL_GetBasePath(); base != nullptr) {
     std::string dir = base;
