@@ -1,41 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <sys/wait.h>
 
 #include "support/game_fixture.h"
+#include "support/headless_command.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-  int status;
-  std::string errors;
-};
-
-// Runs gravlok-headless with the given arguments (already quoted for the shell).
-Outcome RunCommand(const fs::path& dir, const std::string& arguments) {
-  const fs::path errors = dir / "stderr.txt";
-  const std::string command =
-      std::string("'") + GRAVLOK_HEADLESS_EXE + "' " + arguments + " 2>'" + errors.string() + "' >/dev/null";
-  const int result = std::system(command.c_str());
-  std::ifstream in(errors);
-  std::stringstream text;
-  text << in.rdbuf();
-  return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, text.str()};
-}
 
 TEST(HeadlessCommandLine, ABadCommandLineEndsWithTwoAndAUsageLine) {
   const fs::path dir = MakeGameDir();
   WriteGameFile(dir, "bad.script", "0 enter\n1 nosuchkey\n");
   for (const std::string& arguments : std::vector<std::string>{"--bogus", "--until", "--dir", "--until soon", "--clock 1x", "--snap 5", "--snap =x.png",
         "--script '" + (dir / "missing.script").string() + "'", "--script '" + (dir / "bad.script").string() + "'"}) {
-    Outcome outcome = RunCommand(dir, arguments);
+    CommandOutcome outcome = RunHeadlessCommand(dir, arguments);
     EXPECT_EQ(outcome.status, 2) << arguments;
     EXPECT_NE(outcome.errors.find("usage: gravlok-headless"), std::string::npos) << arguments << ": " << outcome.errors;
   }
@@ -48,7 +27,7 @@ TEST(HeadlessCommandLine, RunsTheGameAndWritesTheTraceAndTheExitSnapshot) {
   const std::string arguments = "--dir '" + dir.string() + "' --script '" + (dir / "keys.script").string() +
                                 "' --until 3 --clock 3600 --trace '" + (dir / "trace.txt").string() +
                                 "' --snap-exit '" + (dir / "exit.png").string() + "'";
-  Outcome outcome = RunCommand(dir, arguments);
+  CommandOutcome outcome = RunHeadlessCommand(dir, arguments);
   std::vector<unsigned char> bytes = ReadGameFile(dir, "trace.txt");
   const std::string trace(bytes.begin(), bytes.end());
   ASSERT_FALSE(trace.empty());

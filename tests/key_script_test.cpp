@@ -8,6 +8,9 @@ namespace {
 
 using platform::common::KeyFromWord;
 using platform::common::ParseScriptKeys;
+using platform::common::ScriptTime;
+using platform::common::WordFromKey;
+using platform::machine::kUnitsPerSecond;
 using platform::machine::TimedKey;
 
 std::string Nul(char scanCode) { return std::string(1, '\0') + scanCode; }
@@ -23,6 +26,51 @@ TEST(KeyScript, KeyWords) {
   for (const auto& [word, key] : cases) EXPECT_EQ(KeyFromWord(word), key) << word;
   for (const std::string word : {"ab", "Enter", "f13", "f0", "\x7f", "\xe9", ""}) {
     EXPECT_EQ(KeyFromWord(word), "") << word;
+  }
+}
+
+TEST(KeyScript, HexWordsSpellTheKeysNoNameSpells) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"x004b", Nul('K')}, {"x0085", Nul(char(133))}, {"x004c", Nul('L')}, {"x00", std::string(1, '\0')},
+      {"x7f", "\x7f"},     {"x1b", "\x1b"},          {"xe9", "\xe9"}};
+  for (const auto& [word, key] : cases) EXPECT_EQ(KeyFromWord(word), key) << word;
+  EXPECT_EQ(WordFromKey(Nul('L')), "x004c");
+  EXPECT_EQ(WordFromKey("\x7f"), "x7f");
+  EXPECT_EQ(WordFromKey(Nul('K')), "left");
+  for (const std::string word : {"x4", "x004", "x00zz", "x004B", "x000000", "X004b"}) {
+    EXPECT_EQ(KeyFromWord(word), "") << word;
+  }
+}
+
+TEST(KeyScript, EveryKeyIsWrittenAsAWordThatReadsBack) {
+  // Every one-byte key and every extended code: a superset of what a keyboard gives.
+  std::vector<std::string> keys;
+  for (int code = 0; code < 256; ++code) {
+    keys.push_back(std::string(1, static_cast<char>(code)));
+    keys.push_back(Nul(static_cast<char>(code)));
+  }
+  for (const std::string& key : keys) {
+    const std::string word = WordFromKey(key);
+    EXPECT_EQ(KeyFromWord(word), key) << word;
+    std::vector<TimedKey> parsed;
+    std::string error;
+    ASSERT_TRUE(ParseScriptKeys("1 " + word + "\n", parsed, error)) << word << ": " << error;
+    ASSERT_EQ(parsed.size(), 1u) << word;
+    EXPECT_EQ(parsed[0].key, key) << word;
+  }
+}
+
+TEST(KeyScript, ScriptTimesReadBackToTheExactUnit) {
+  const std::int64_t frame = kUnitsPerSecond / 35;
+  EXPECT_EQ(ScriptTime(frame), "0.02857143");
+  EXPECT_EQ(ScriptTime(86'400 * kUnitsPerSecond), "86400.00000000");
+  for (const std::int64_t time : {std::int64_t{0}, std::int64_t{1}, std::int64_t{7}, kUnitsPerSecond - 1, kUnitsPerSecond,
+                                  frame * 1'234 + 1, 600 * kUnitsPerSecond + kUnitsPerSecond / 700'000,
+                                  86'399 * kUnitsPerSecond + 13'999'999, 1'000'000 * kUnitsPerSecond - 1}) {
+    std::vector<TimedKey> parsed;
+    std::string error;
+    ASSERT_TRUE(ParseScriptKeys(ScriptTime(time) + " a\n", parsed, error)) << ScriptTime(time) << ": " << error;
+    EXPECT_EQ(parsed.at(0).time, time) << ScriptTime(time);
   }
 }
 

@@ -100,6 +100,20 @@ TEST_F(PlatformFiles, CopyIsByteForByte) {
             (std::vector<std::string>{"pcx/map03.pcx pcx/tmpfight.pcx", "pcx/map09.pcx pcx/tmpfight.pcx"}));
 }
 
+TEST_F(PlatformFiles, ScratchPicturesStayInMemoryUntilTheRunEnds) {
+  const std::vector<std::uint8_t> picture = Bytes("scratch picture");
+  bool onDiskDuring = true;
+  std::optional<std::vector<std::uint8_t>> readBack;
+  Run([&] {
+    ASSERT_TRUE(platform::WriteFile("tempsave.pcx", picture));
+    onDiskDuring = fs::exists(dir / "tempsave.pcx");
+    readBack = platform::ReadFile("tempsave.pcx");
+  });
+  EXPECT_FALSE(onDiskDuring);
+  EXPECT_EQ(readBack, picture);
+  EXPECT_EQ(ReadGameFile(dir, "tempsave.pcx"), picture);
+}
+
 TEST_F(PlatformFiles, ProgramsRunFromTheGameDirectoryAndAMissingOneIsNoError) {
   WriteGameFile(dir, "intro.exe", "#!/bin/sh\npwd > ran.txt\nexit 7\n");
   fs::permissions(dir / "intro.exe", fs::perms::owner_all);

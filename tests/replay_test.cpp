@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "frame/startup.h"
+#include "platform/common/game_files.h"
+#include "platform/common/replay.h"
+#include "support/game_fixture.h"
+#include "support/headless_command.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCorpus = GRAVLOK_REPLAY_DIR;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// The sessions of the corpus: every key script, whose recording lies beside it.
+std::vector<std::string> CorpusNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kCorpus)) {
+    if (entry.path().extension() == ".keys") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The options of a key script's "# run:" line, as gravlok-headless takes them.
+std::string RunLine(const std::string& name) {
+  std::istringstream lines(ReadText(kCorpus / (name + ".keys")));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("# run: ", 0) == 0) return line.substr(7);
+  }
+  return {};
+}
+
+// Every file below a directory with its bytes.
+std::map<std::string, std::string> DirContents(const fs::path& dir) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    contents[fs::relative(entry.path(), dir).string()] = entry.is_regular_file() ? ReadText(entry.path()) : "(dir)";
+  }
+  return contents;
+}
+
+// A player's own settings, unlike the recordings': no computer, other health and steps.
+const std::string kUserSetup =
+    "\"a\"\r\n\"d\"\r\n\"w\"\r\n\"s\"\r\n\"q\"\r\n\"r\"\r\n\"e\"\r\n\"z\"\r\n"
+    "\"4\"\r\n\"6\"\r\n\"8\"\r\n\"2\"\r\n\"5\"\r\n\"-\"\r\n\"+\"\r\n\"0\"\r\n1,0\r\n20,90\r\n12,3\r\n";
+
+class Corpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Corpus, ReplaysToItsRecordedEndWithoutTouchingTheGameDirectory) {
+  const std::string dir = MakeGameDir();
+  WriteGameFile(dir, "setup.dat", kUserSetup);
+  const std::map<std::string, std::string> before = DirContents(dir);
+
+  platform::common::SetGameDir(dir);
+  platform::headless::Options options;
+  options.dir = dir;
+  options.until = 1e9;
+  options.replay.emplace();
+  std::string error;
+  ASSERT_TRUE(platform::common::ReadReplay(ReadText(kCorpus / (GetParam() + ".replay")), *options.replay, error))
+      << error;
+  const auto end = options.replay->checks.end;
+  ASSERT_TRUE(end);
+  ASSERT_FALSE(options.replay->checks.checks.empty());
+
+  const GameRun run = RunHeadless(options, [] { RunProgram(); });
+  EXPECT_EQ(run.status, end->second) << "4: out of step";
+  EXPECT_EQ(platform::machine::Now(), end->first);
+  // The recording's setup.dat was played from memory; scratch pictures never reached the disk.
+  EXPECT_EQ(DirContents(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Corpus, ::testing::ValuesIn(CorpusNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A copy of a corpus recording in the game directory, changed by edit.
+std::string EditedReplay(const std::string& dir, const std::string& name,
+                         const std::function<std::string(std::string)>& edit) {
+  const fs::path file = fs::path(dir) / (name + ".replay");
+  WriteText(file, edit(ReadText(kCorpus / (name + ".replay"))));
+  return file.string();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(ReplayRefusal, AnotherFormatBuildOrDataIsRefusedWithTwoAndSaysWhich) {
+  const std::string build = std::string("# build ") + platform::common::BuildVersion() + "\n";
+  struct RefusalCase {
+    const char* what;
+    std::function<std::string(std::string)> edit;
+    std::function<void(const std::string& dir)> change;
+    const char* message;
+  };
+  const std::vector<RefusalCase> cases = {
+      {"format", [](std::string text) { return Replaced(text, "# gravlok-replay 1\n", "# gravlok-replay 2\n"); },
+       [](const std::string&) {}, "replay format 2"},
+      {"build", [&](std::string text) { return Replaced(text, build, "# build 0.9.7\n"); },
+       [](const std::string&) {}, "recorded by build 0.9.7"},
+      {"data", [](std::string text) { return text; },
+       [](const std::string& dir) {
+         std::string palette = ReadText(fs::path(dir) / "data/standard.pal");
+         palette[palette.size() / 2] ^= 1;
+         WriteText(fs::path(dir) / "data/standard.pal", palette);
+       },
+       "recorded with other data files"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = MakeGameDir();
+    c.change(dir);
+    const std::string replay = EditedReplay(dir, "credits", c.edit);
+    const std::string trace = (fs::path(dir) / "trace.txt").string();
+    const CommandOutcome outcome = RunHeadlessCommand(
+        dir, "--dir " + Quoted(dir) + " --replay " + Quoted(replay) + " --trace " + Quoted(trace));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+    EXPECT_FALSE(fs::exists(trace)) << "nothing was played";
+  }
+}
+
+TEST(ReplayRefusal, AChangedKeyFallsOutOfStepAtTheFirstCheckAfterIt) {
+  // Player 2 moves up instead of firing, a frame into the match.
+  const std::string name = "two_players";
+  const std::string original = ReadText(kCorpus / (name + ".replay"));
+  const std::string changedLine = "21.60000000 5\n";
+  ASSERT_NE(original.find(changedLine), std::string::npos);
+  long expectedFrame = 0;
+  {
+    std::istringstream lines(original.substr(original.find(changedLine)));
+    std::string line;
+    while (expectedFrame == 0 && std::getline(lines, line)) {
+      if (line.rfind("# check ", 0) == 0) expectedFrame = std::stol(line.substr(8));
+    }
+  }
+  ASSERT_GT(expectedFrame, 0);
+
+  const std::string dir = MakeGameDir();
+  const std::string replay =
+      EditedReplay(dir, name, [&](std::string text) { return Replaced(text, changedLine, "21.60000000 8\n"); });
+  const CommandOutcome outcome = RunHeadlessCommand(dir, "--dir " + Quoted(dir) + " --replay " + Quoted(replay));
+  EXPECT_EQ(outcome.status, 4);
+  EXPECT_NE(outcome.errors.find("Replay out of step at frame " + std::to_string(expectedFrame) + "\n"),
+            std::string::npos)
+      << outcome.errors;
+}
+
+TEST(ReplayRecording, ARecordedRunReplaysToTheSameTraceByteForByte) {
+  const std::string name = "two_players";
+  const std::string recordDir = MakeGameDir();
+  const std::string replayDir = MakeGameDir();
+  // The session starts from the recording's setup.dat, whatever the built game directory holds.
+  platform::common::SetGameDir(recordDir);
+  platform::common::Replay corpus;
+  std::string error;
+  ASSERT_TRUE(platform::common::ReadReplay(ReadText(kCorpus / (name + ".replay")), corpus, error)) << error;
+  ASSERT_TRUE(corpus.setup);
+  WriteGameFile(recordDir, "setup.dat", std::string(corpus.setup->begin(), corpus.setup->end()));
+  const fs::path replay = fs::path(recordDir) / "session.replay";
+  const fs::path recorded = fs::path(recordDir) / "recorded.trace";
+  const fs::path replayed = fs::path(replayDir) / "replayed.trace";
+  const CommandOutcome record = RunHeadlessCommand(
+      recordDir, "--dir " + Quoted(recordDir) + " --script " + Quoted((kCorpus / (name + ".keys")).string()) + " " +
+                     RunLine(name) + " --record " + Quoted(replay.string()) + " --trace " + Quoted(recorded.string()));
+  ASSERT_EQ(record.status, 3) << record.errors;
+  const CommandOutcome play = RunHeadlessCommand(
+      replayDir, "--dir " + Quoted(replayDir) + " --replay " + Quoted(replay.string()) + " --trace " +
+                     Quoted(replayed.string()));
+  EXPECT_EQ(play.status, 3) << play.errors;
+  const std::string trace = ReadText(recorded);
+  EXPECT_GT(trace.size(), 10'000u);
+  EXPECT_TRUE(trace == ReadText(replayed)) << "the traces differ";
+  // What the session recorded is what the corpus holds.
+  EXPECT_EQ(ReadText(replay), ReadText(kCorpus / (name + ".replay")));
+}
+
+TEST(ReplayRecording, TwoRunsInOneGameDirectoryAtOnceTraceAsOneAlone) {
+  const std::string name = "front_end";
+  const auto run = [&](const std::string& dir, const std::string& trace) {
+    return HeadlessCommand("--dir " + Quoted(dir) + " --script " + Quoted((kCorpus / (name + ".keys")).string()) +
+                           " " + RunLine(name) + " --trace " + Quoted((fs::path(dir) / trace).string()));
+  };
+  const std::string aloneDir = MakeGameDir();
+  ASSERT_EQ(RunShell(aloneDir, run(aloneDir, "alone.trace")).status, 0);
+  const std::string dir = MakeGameDir();
+  ASSERT_EQ(RunShell(dir, run(dir, "first.trace") + " & " + run(dir, "second.trace") + " & wait").status, 0);
+
+  const std::string alone = ReadText(fs::path(aloneDir) / "alone.trace");
+  ASSERT_NE(alone.find(" write setup.dat\n"), std::string::npos);
+  EXPECT_TRUE(ReadText(fs::path(dir) / "first.trace") == alone);
+  EXPECT_TRUE(ReadText(fs::path(dir) / "second.trace") == alone);
+  fs::remove(fs::path(aloneDir) / "alone.trace");
+  fs::remove(fs::path(dir) / "first.trace");
+  fs::remove(fs::path(dir) / "second.trace");
+  EXPECT_EQ(DirContents(dir), DirContents(aloneDir)) << "setup.dat and the scratch pictures as one run leaves them";
+}
+
+}  // namespace
