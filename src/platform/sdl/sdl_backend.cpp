@@ -25,6 +25,7 @@ Clock::duration Duration(double seconds) {
 }
 
 void HandleEvent(const SDL_Event& event) {
+  sdl::HandleDisplayEvent(event);
   switch (event.type) {
     case SDL_QUIT: Exit(0);
     case SDL_WINDOWEVENT:

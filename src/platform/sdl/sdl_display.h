@@ -1,0 +1,30 @@
+#pragma once
+// The window: the picture scaled into it, full screen, the mouse pointer.
+
+#include <SDL.h>
+
+#include "frame/game_state.h"
+#include "platform/common/png_file.h"
+
+namespace platform::sdl {
+
+// Opens the window; false with a message when there is no display to open it on.
+bool OpenDisplay();
+void CloseDisplay();
+// With verbose on, the way the picture reaches the window is reported once on stderr.
+void SetVerbose(bool verbose);
+
+// Shows this picture through these DAC levels unless it is already on view.
+void Present(const Surface& video, const common::DacLevels& dac);
+// Shows video memory through the DAC.
+void Present();
+// Present, at most once per 1/70 s refresh: for drawing that the game only follows with a busy wait.
+void PresentAtRefresh();
+// Shows the last picture again after the window changed.
+void Redraw();
+void ToggleFullscreen();
+
+// Window changes and mouse motion: the pointer shows while it moves, then hides.
+void HandleDisplayEvent(const SDL_Event& event);
+
+}  // namespace platform::sdl
