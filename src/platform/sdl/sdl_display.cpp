@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/sdl_pointer.h"
+#include "platform/sdl/sdl_window_size.h"
 
 namespace platform {
 namespace {
@@ -29,6 +30,9 @@ std::chrono::steady_clock::time_point shownAt;
 SDL_Surface* paintedSurface = nullptr;
 int paintedWidth = 0;
 int paintedHeight = 0;
+// The part of the surface on the screen, asked again whenever the window may have changed.
+SDL_Point visible{0, 0};
+bool sizeUnsure = true;
 
 // The offscreen and dummy drivers show nothing: only taken when asked for by name.
 bool ShowsNothingUnasked() {
@@ -49,15 +53,17 @@ bool EightBitChannels(const SDL_PixelFormat& format) {
 void PaintWindow(sdl::SourceRows changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
-  const bool whole = surface != paintedSurface || surface->w != paintedWidth || surface->h != paintedHeight;
+  const bool whole = sizeUnsure || surface != paintedSurface || surface->w != paintedWidth || surface->h != paintedHeight;
   if (whole) {
+    sizeUnsure = false;
     paintedSurface = surface;
     paintedWidth = surface->w;
     paintedHeight = surface->h;
+    visible = sdl::VisibleSize(window, *surface);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     changed.fill(true);
   }
-  const sdl::PictureArea area = sdl::FitPicture(surface->w, surface->h);
+  const sdl::PictureArea area = sdl::FitPicture(visible.x, visible.y);
   std::vector<SDL_Rect> sent;
   if (anyShown && area.width > 0 && area.height > 0) {
     scaler.SetSize(area.width, area.height);
@@ -135,12 +141,14 @@ void CloseDisplay() {
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
   paintedSurface = nullptr;
+  sizeUnsure = true;
 }
 
 void SetVerbose(bool on) { verbose = on; }
 
 void Redraw() {
   if (window == nullptr) return;
+  sizeUnsure = true;
   sdl::SourceRows all;
   all.fill(true);
   PaintWindow(all);
