@@ -1,5 +1,6 @@
 #include "frame/item_reader.h"
 
+#include <charconv>
 #include <locale>
 #include <optional>
 #include <sstream>
@@ -33,6 +34,19 @@ bool IsDecimalText(const std::string& text) {
     if (exponentDigits == 0) return false;
   }
   return i == text.size();
+}
+
+// Decimal text of at most 15 digits and no fraction, read without a stream (the
+// files are nearly all such numbers); every one of them is exact as a double.
+std::optional<double> ShortWholeNumber(const std::string& text) {
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  const char* last = text.data() + text.size();
+  if (last - first > 15) return std::nullopt;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last) return std::nullopt;
+  // "-0" stays the negative zero a stream would give.
+  return value == 0 && *first == '-' ? -0.0 : static_cast<double>(value);
 }
 
 }  // namespace
@@ -70,6 +84,7 @@ double TextItems::ReadNumber() {
   SkipSeparator();
   // Data files are ours: text that is not a number is a broken file, not a zero.
   if (!IsDecimalText(text)) FatalError(kIllegalFunctionCall, path_);
+  if (std::optional<double> whole = ShortWholeNumber(text)) return *whole;
   std::istringstream in(text);
   in.imbue(std::locale::classic());
   double value = 0;

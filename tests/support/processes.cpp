@@ -13,13 +13,16 @@
 extern char** environ;
 
 pid_t Start(const Child& child) {
-  std::vector<std::string> environment = child.env;
+  std::vector<std::string> environment;
+  for (const std::string& set : child.env) {
+    if (set.find('=') != std::string::npos) environment.push_back(set);
+  }
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    const char* equals = std::strchr(*variable, '=');
-    const std::size_t nameLength = equals == nullptr ? std::strlen(*variable) : static_cast<std::size_t>(equals - *variable);
+    const std::string inherited = *variable;
+    const std::string name = inherited.substr(0, inherited.find('='));
     bool overridden = false;
-    for (const std::string& set : child.env) overridden = overridden || set.compare(0, nameLength + 1, *variable, nameLength + 1) == 0;
-    if (!overridden) environment.emplace_back(*variable);
+    for (const std::string& set : child.env) overridden = overridden || set.substr(0, set.find('=')) == name;
+    if (!overridden) environment.push_back(inherited);
   }
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());

@@ -10,7 +10,7 @@
 
 struct Child {
   std::vector<std::string> argv;      // the program and its arguments
-  std::vector<std::string> env;       // NAME=VALUE set on top of (and instead of) the test's own
+  std::vector<std::string> env;       // NAME=VALUE set over the test's own; a bare NAME removes it
   std::string cwd = "/";              // where it starts
   std::string out = "/dev/null";      // where standard output goes
   std::string err = "/dev/null";      // where standard error goes

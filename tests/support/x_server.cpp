@@ -1,42 +1,56 @@
 #include "support/x_server.h"
 
-#include <chrono>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
+#include <cstring>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include "support/processes.h"
 
-namespace fs = std::filesystem;
+extern char** environ;
 
 XServer::XServer() {
-  for (int display = 70 + ::getpid() % 100; display < 400; display += 7) {
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
-    Child xvfb;
-    xvfb.argv = {"Xvfb", ":" + std::to_string(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-    const pid_t pid = Start(xvfb);
-    if (pid == 0) return;
-    for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    int status = 0;
-    if (fs::exists(socket) && !EndedWithin(pid, std::chrono::milliseconds(0), status)) {
-      pid_ = pid;
-      display_ = display;
-      return;
-    }
-    Stop(pid);
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char xvfb[] = "Xvfb", displayfd[] = "-displayfd", three[] = "3", screen[] = "-screen", zero[] = "0",
+       size[] = "1920x1080x24", nolisten[] = "-nolisten", tcp[] = "tcp";
+  char* argv[] = {xvfb, displayfd, three, screen, zero, size, nolisten, tcp, nullptr};
+  if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0) pid_ = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  // The server writes its display number once it accepts clients.
+  pollfd ready{fds[0], POLLIN, 0};
+  std::array<char, 16> number{};
+  if (pid_ != 0 && ::poll(&ready, 1, 10'000) == 1 && ::read(fds[0], number.data(), number.size() - 1) > 0) {
+    display_ = ":" + std::string(number.data(), std::strcspn(number.data(), "\n"));
   }
+  ::close(fds[0]);
 }
 
 XServer::~XServer() {
   if (pid_ != 0) Stop(pid_);
 }
 
+std::string XServer::Output(const std::string& command) const {
+  std::string output;
+  if (FILE* pipe = ::popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+    ::pclose(pipe);
+  }
+  return output;
+}
+
 bool XServer::Xdotool(const std::string& arguments) const {
-  const std::string command = "DISPLAY=:" + std::to_string(display_) + " xdotool " + arguments + " >/dev/null 2>&1";
+  const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }

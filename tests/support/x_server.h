@@ -7,19 +7,22 @@
 
 class XServer {
  public:
-  // Starts Xvfb on a free display; Running() tells whether it came up.
+  // Starts Xvfb on a display it picks itself; Running() tells whether it came up.
   XServer();
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
-  bool Running() const { return pid_ != 0; }
-  // "DISPLAY=:N", for a child's environment.
-  std::string DisplayVariable() const { return "DISPLAY=:" + std::to_string(display_); }
+  bool Running() const { return !display_.empty(); }
+  // ":N", and "DISPLAY=:N" for a child's environment.
+  const std::string& Display() const { return display_; }
+  std::string DisplayVariable() const { return "DISPLAY=" + display_; }
+  // The standard output of a command (our own, from the test) run on this display.
+  std::string Output(const std::string& command) const;
   // Runs xdotool with the given arguments on this display; true when it succeeded.
   bool Xdotool(const std::string& arguments) const;
 
  private:
   pid_t pid_ = 0;
-  int display_ = 0;
+  std::string display_;
 };

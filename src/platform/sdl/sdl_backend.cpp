@@ -29,12 +29,13 @@ void SaveScreenshot() {
 
 void UseLiveKeys(LiveKeys* keys) { liveKeys = keys; }
 
-bool Start() {
+bool Start(const CommandLine& line) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "Cannot start the display: " << SDL_GetError() << "\n";
     return false;
   }
-  if (!OpenDisplay()) {
+  SetVerbose(line.verbose);
+  if (!OpenDisplay(line)) {
     SDL_Quit();
     return false;
   }
@@ -51,6 +52,7 @@ void Stop() {
 }
 
 void HandleEvent(const SDL_Event& event) {
+  HandleDisplayEvent(event);
   switch (event.type) {
     case SDL_QUIT: machine::Quit(0);
     case SDL_WINDOWEVENT:

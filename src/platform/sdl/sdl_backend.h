@@ -11,20 +11,13 @@
 
 #include "platform/common/held_keys.h"
 #include "platform/common/machine.h"
+#include "platform/sdl/sdl_display.h"
 
 namespace platform::sdl {
 
-// Opens the window and the sound; false with a message when there is no display.
-bool Start();
+// Opens the window as the command line asks, the sound and the pads; false with a message when there is no display.
+bool Start(const CommandLine& line);
 void Stop();
-
-bool OpenDisplay();
-void CloseDisplay();
-// Shows the picture unless that picture is already on view.
-void Present(const Surface& video, const common::DacLevels& dac);
-// Shows the last picture again after the window changed.
-void Redraw();
-void ToggleFullscreen();
 
 // Without a device the game runs silent.
 void OpenSound();

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   std::optional<platform::common::ScriptKeys> replayKeys;
   if (!line.replayFile.empty() && !LoadReplay(line.replayFile, replayKeys, options)) return 2;
 
-  if (!platform::sdl::Start()) return 1;
+  if (!platform::sdl::Start(line)) return 1;
   WindowDisplay display;
   Speaker speaker;
   platform::sdl::WallPacer pacer;

@@ -61,6 +61,8 @@ void OpenSound() {
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device == 0) {
     std::cerr << "No sound: " << SDL_GetError() << "\n";
+    // Left running, the subsystem's hot-plug thread would keep trying to open a device.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   sampleRate = obtained.freq;
