@@ -11,20 +11,23 @@
 
 namespace {
 
-void DefaultBindings() {
-  const char* keys[3] = {"", "adwsqrez", "46825-+0"};
+void Bind(const std::string& bindings1) {
+  const std::string keys[3] = {"", bindings1, "46825-+0"};
   for (int p = 1; p <= 2; ++p) {
-    for (int a = 1; a <= 8; ++a) game.KeyBindings[p][a] = keys[p][a - 1];
+    for (int a = 1; a <= 8; ++a) game.KeyBindings[p][a] = keys[p][static_cast<std::size_t>(a - 1)];
   }
 }
 
-GameRun SelectIn(const std::string& dir, const std::string& script, int cpuLevel = 0) {
+// A selection cut off at 60 s, long after its last key.
+GameRun SelectIn(const std::string& dir, const std::string& script, int cpuLevel = 0,
+                 const std::string& bindings1 = "adwsqrez") {
   platform::headless::Options options;
   options.dir = dir;
   options.script = script;
-  return RunHeadless(options, [cpuLevel] {
+  options.until = 60;
+  return RunHeadless(options, [cpuLevel, bindings1] {
     game = GameState{};
-    DefaultBindings();
+    Bind(bindings1);
     game.cpuLevel = static_cast<std::int16_t>(cpuLevel);
     TankSelection();
   });
@@ -84,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         Selection{{"a", "space", "4", "enter", "4", "enter"}, 6, 5},  // Left from tank 1 is tank 6 ...
         Selection{{"a", "d", "q", "6", "5"}, 1, 2},             // ... and Right from tank 6 tank 1
         Selection{{"d", "w", "space", "6", "6", "6", "6", "5", "2", "enter"}, 5, 2},  // Up from 2 is 5, Down from 5 is 2
-        Selection{{"d", "d", "space", "6", "6", "5", "6", "5"}, 3, 4}));
+        Selection{{"d", "d", "space", "6", "6", "5", "6", "5"}, 3, 4},
+        // Player 2's arrows act as the keypad digits, as in battle
+        Selection{{"space", "left", "enter"}, 1, 6},
+        Selection{{"space", "up", "right", "enter"}, 1, 5},
+        Selection{{"space", "down", "down", "right", "enter"}, 1, 2}));
 
 TEST(TankSelection, TheComputerPicksAnotherTankOnceTheHumanHasChosen) {
   for (int attempt = 0; attempt < 4; ++attempt) {
@@ -95,6 +102,17 @@ TEST(TankSelection, TheComputerPicksAnotherTankOnceTheHumanHasChosen) {
     ASSERT_EQ(reads.size(), 14u);
     EXPECT_EQ(reads[7], "tanks/tank21.PIC") << "the human's tank";
     EXPECT_NE(reads[6], "tanks/tank21.PIC") << "the computer's tank differs";
+  }
+}
+
+TEST(TankSelection, TheComputerConfirmsWhateverPlayerOnesKeysAre) {
+  // Player 1's Shoot is also its Left, Right, Up or Down key.
+  for (const char* bindings1 : {"adwsarez", "adwsdrez", "adwswrez", "adwssrez"}) {
+    GameRun run = SelectIn(MakeGameDir(), Keys({"6", "5", "5"}), 3, bindings1);
+    ASSERT_EQ(run.status, 0) << bindings1;
+    std::vector<std::string> reads = PictureReads(run);
+    ASSERT_EQ(reads.size(), 14u) << bindings1;
+    EXPECT_EQ(reads[7], "tanks/tank21.PIC") << bindings1;
   }
 }
 
