@@ -44,11 +44,11 @@ TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
   WriteGameFile(dir, "tanks/tank11.PIC", "picture");
   std::optional<std::vector<std::uint8_t>> menu, tank, lowerCase, missing, directory;
   GameRun run = Run([&] {
-    menu = platform::ReadFile("pcx\\menuscn.pcx");
-    tank = platform::ReadFile("tanks\\tank11.PIC");
-    lowerCase = platform::ReadFile("tanks\\tank11.pic");
-    missing = platform::ReadFile("setup.dat");
-    directory = platform::ReadFile("pcx");
+    menu = platform::ReadFile("pcx\\menuscn.pcx", 100);
+    tank = platform::ReadFile("tanks\\tank11.PIC", 100);
+    lowerCase = platform::ReadFile("tanks\\tank11.pic", 100);
+    missing = platform::ReadFile("setup.dat", 100);
+    directory = platform::ReadFile("pcx", 100);
   });
   ASSERT_TRUE(menu);
   EXPECT_EQ(*menu, (std::vector<std::uint8_t>{0xfd, 0, 0x1a}));
@@ -59,6 +59,22 @@ TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
   EXPECT_FALSE(directory);
   EXPECT_EQ(TraceEvents(run.trace, "read"),
             (std::vector<std::string>{"pcx/menuscn.pcx", "tanks/tank11.PIC", "tanks/tank11.pic", "setup.dat", "pcx"}));
+}
+
+TEST_F(PlatformFiles, AReadStopsOneByteBeyondWhatTheCallerCanHold) {
+  WriteGameFile(dir, "tanks/tank11.PIC", "picture");
+  WriteGameFile(dir, "pcx/menuscn.pcx", "");
+  fs::resize_file(dir / "pcx/menuscn.pcx", std::uintmax_t{3} << 40);  // sparse: 3 TiB on no disk space
+  std::optional<std::vector<std::uint8_t>> cut, whole, huge;
+  Run([&] {
+    cut = platform::ReadFile("tanks\\tank11.PIC", 3);
+    whole = platform::ReadFile("tanks\\tank11.PIC", 7);
+    huge = platform::ReadFile("pcx\\menuscn.pcx", 65542);
+  });
+  ASSERT_TRUE(cut && whole && huge);
+  EXPECT_EQ(*cut, Bytes("pict"));
+  EXPECT_EQ(*whole, Bytes("picture"));
+  EXPECT_EQ(huge->size(), 65543u);
 }
 
 TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -203,7 +204,6 @@ TEST(TankFiles, FilesThatDoNotFitTheirDescriptionAreRefused) {
     std::string description;
     std::vector<std::uint8_t> picture;
   } cases[] = {
-      {"picture larger than its buffer", "1,10,10,\"x\"", PictureFile(20, 20)},  // 404 bytes, 400 reserved
       {"width not positive", "1,0,20,\"x\"", PictureFile(20, 20)},
       {"height not positive", "1,20,-3,\"x\"", PictureFile(20, 20)},
       {"buffer past one segment", "1,1e30,1e30,\"x\"", PictureFile(20, 20)},
@@ -221,6 +221,35 @@ TEST(TankFiles, FilesThatDoNotFitTheirDescriptionAreRefused) {
   }
   GameRun padded = LoadFrom("1,20,20,\"x\"", PictureFile(20, 20, 1196));  // exactly the 1,600 reserved bytes
   EXPECT_EQ(padded.status, 0);
+}
+
+TEST(TankFiles, EachFaultNamesTheFileThatHoldsIt) {
+  struct Case {
+    const char* what;
+    std::string description;
+    std::vector<std::uint8_t> picture;
+    const char* grown;  // made a sparse 3 TiB file after writing
+    const char* report;
+  } cases[] = {
+      // 404 bytes of block, 400 reserved: the description's size is wrong
+      {"buffer too small for a sound picture", "1,10,10,\"x\"", PictureFile(20, 20), nullptr, "tanks\\tank13.tpc"},
+      {"picture too large for any screen file", "1,20,20,\"x\"", PictureFile(20, 20), "tanks/tank13.PIC",
+       "tanks\\tank13.PIC"},
+      {"description too large for a text file", "1,20,20,\"x\"", PictureFile(20, 20), "tanks/tank13.tpc",
+       "tanks\\tank13.tpc"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = MakeGameDir();
+    WriteGameFile(dir, "tanks/tank13.tpc", c.description);
+    WriteGameFile(dir, "tanks/tank13.PIC", std::string(c.picture.begin(), c.picture.end()));
+    if (c.grown) std::filesystem::resize_file(std::filesystem::path(dir) / c.grown, std::uintmax_t{3} << 40);
+    platform::headless::Options options;
+    options.dir = dir;
+    GameRun run = RunHeadless(options, [] { LoadTankPicture(1, 3, 2, 5); });
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(TraceEvents(run.trace, "fatal"), (std::vector<std::string>{std::string("Illegal function call: ") + c.report}))
+        << c.what;
+  }
 }
 
 }  // namespace

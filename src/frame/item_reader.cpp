@@ -3,6 +3,7 @@
 #include <locale>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "frame/fatal_error.h"
 #include "frame/numbers.h"
@@ -38,8 +39,9 @@ bool IsDecimalText(const std::string& text) {
 }  // namespace
 
 TextItems::TextItems(const std::string& dosPath) : path_(dosPath) {
-  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFile(dosPath);
+  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFile(dosPath, kMaxTextFileBytes);
   if (!bytes) FatalError(kFileNotFound, dosPath);
+  if (bytes->size() > kMaxTextFileBytes) FatalError(kIllegalFunctionCall, dosPath);
   bytes_ = std::move(*bytes);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,17 +55,17 @@ long ReadBufferUnits(const std::string& path) {
   return RoundHalfEven(area);
 }
 
-// The picture file's block, in a buffer of the announced size; a file that
-// does not fit it, or whose block does not match its length, is refused.
-BlockBuffer ReadTankBlock(const std::string& path, long units) {
-  std::optional<std::vector<std::uint8_t>> file = platform::ReadFile(path);
-  if (!file) FatalError(kFileNotFound, path);
-  const std::vector<std::uint8_t>& bytes = *file;
+// The picture file's block, in the buffer its description announced: a buffer
+// too small is the description's fault, a block that does not match its
+// length the picture's.
+BlockBuffer ReadTankBlock(const std::string& path, const std::string& descriptionPath, long units) {
+  const std::vector<std::uint8_t> bytes = ReadImageFile(path);
   if (bytes.size() < 7) FatalError(kIllegalFunctionCall, path);
   std::size_t length = static_cast<std::size_t>(ReadWord(bytes, 5));
   std::size_t available = bytes.size() - 7;
   BlockBuffer block(bytes.begin() + 7, bytes.begin() + 7 + static_cast<long>(std::min(length, available)));
-  if (block.size() > static_cast<std::size_t>(units) * 4 || block.size() < 4) FatalError(kIllegalFunctionCall, path);
+  if (block.size() < 4) FatalError(kIllegalFunctionCall, path);
+  if (block.size() > static_cast<std::size_t>(units) * 4) FatalError(kIllegalFunctionCall, descriptionPath);
 
   int widthBits = ReadWord(block, 0);
   int height = ReadWord(block, 2);
@@ -131,7 +130,7 @@ void AbortSelection() {
 void LoadTankPicture(int tank, int picture, int player, int slot) {
   std::string name = TankFileName(tank, picture);
   long units = ReadBufferUnits(name + ".tpc");
-  BlockBuffer block = ReadTankBlock(name + ".PIC", units);
+  BlockBuffer block = ReadTankBlock(name + ".PIC", name + ".tpc", units);
   // The screen is the decoding surface; callers keep it black meanwhile.
   PutBlock(1, 1, block);
   for (int i = 1; i <= 20; ++i) {

@@ -3,6 +3,7 @@
 // the clock and waits, the speaker, files, running a program, the end.
 // Two backends implement it: SDL2 (the game) and headless (tests, tools).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,7 +47,9 @@ void QueueTone(int hertz, int soundingUnits, int silentUnits);
 void WaitTonesPlayed();
 
 // Files below the game directory, named as the game names them ("pcx\menuscn.pcx").
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath);
+// Reads at most maxBytes + 1 bytes, so a caller sees a file too large for its
+// format without reading the rest.
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath, std::size_t maxBytes);
 // Replaces the file only once the new one is complete; false when it cannot.
 bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
 // Writes over a scratch file in place (nothing reads it before writing it

@@ -1,5 +1,6 @@
 #include "platform/common/game_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,9 @@ namespace {
 
 std::string gameDir = ".";
 
+// A copy passes through memory; the game copies pictures of 64 KiB at most.
+constexpr std::size_t kMaxCopyBytes = std::size_t{16} << 20;
+
 std::string FullPath(const std::string& dosPath) { return gameDir + "/" + DiskPath(dosPath); }
 
 }  // namespace
@@ -34,7 +38,7 @@ std::string DiskPath(const std::string& dosPath) {
   return path;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath) {
+std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath, std::size_t maxBytes) {
   const std::string path = FullPath(dosPath);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
@@ -42,7 +46,8 @@ std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath
   if (error) return std::nullopt;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  const std::uintmax_t wanted = std::min<std::uintmax_t>(size, std::uintmax_t{maxBytes} + 1);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(wanted));
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
@@ -82,8 +87,8 @@ bool OverwriteGameFile(const std::string& dosPath, const std::vector<std::uint8_
 }
 
 bool CopyGameFile(const std::string& fromDosPath, const std::string& toDosPath) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(fromDosPath);
-  return bytes && WriteGameFile(toDosPath, *bytes);
+  std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(fromDosPath, kMaxCopyBytes);
+  return bytes && bytes->size() <= kMaxCopyBytes && WriteGameFile(toDosPath, *bytes);
 }
 
 std::string RunGameProgram(const std::string& dosPath) {

@@ -219,9 +219,9 @@ void WaitTonesPlayed() {
   Shown();
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath) {
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath, std::size_t maxBytes) {
   Record("read " + common::DiskPath(dosPath));
-  return common::ReadGameFile(dosPath);
+  return common::ReadGameFile(dosPath, maxBytes);
 }
 
 bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes) {

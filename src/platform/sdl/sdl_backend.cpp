@@ -169,7 +169,9 @@ void WaitTonesPlayed() {
   SleepUntil(tonesEnd);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath) { return common::ReadGameFile(dosPath); }
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath, std::size_t maxBytes) {
+  return common::ReadGameFile(dosPath, maxBytes);
+}
 
 bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes) {
   return common::WriteGameFile(dosPath, bytes);
