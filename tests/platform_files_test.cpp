@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 
@@ -85,6 +88,22 @@ TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   EXPECT_EQ(ReadGameFile(dir, "setup.dat"), Bytes("new\n"));
   EXPECT_EQ(TraceEvents(run.trace, "write"), (std::vector<std::string>{"setup.dat"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"pcx", "setup.dat", "tanks"}));
+}
+
+TEST_F(PlatformFiles, AStartRemovesSettingsTemporariesOfProcessesThatAreGone) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string goneName = "setup.dat.tmp" + std::to_string(gone);
+  for (const std::string& name : {goneName, std::string("setup.dat.tmp1"), std::string("setup.dat.tmp"),
+                                  std::string("setup.dat.tmpx1"), std::string("map.dat.tmp") + std::to_string(gone)}) {
+    WriteGameFile(dir, name, "half a file");
+  }
+  Run([] {});
+  // Process 1 always runs: its file may be being written now.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"map.dat.tmp" + std::to_string(gone), "pcx", "setup.dat.tmp",
+                                               "setup.dat.tmp1", "setup.dat.tmpx1", "tanks"}));
 }
 
 TEST_F(PlatformFiles, AWriteOverADirectoryFailsAndLeavesNoScraps) {

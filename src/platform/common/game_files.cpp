@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +26,27 @@ std::string gameDir = ".";
 constexpr std::size_t kMaxCopyBytes = std::size_t{16} << 20;
 
 std::string FullPath(const std::string& dosPath) { return gameDir + "/" + DiskPath(dosPath); }
+
+// The temporary a write of the target makes: "setup.dat.tmp1234" for process 1234.
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+std::string TemporaryPath(const std::string& target, pid_t pid) {
+  return target + std::string(kTemporaryMark) + std::to_string(pid);
+}
+
+// The process whose temporary the name is, when it is one of the target's.
+std::optional<pid_t> TemporaryOwner(const std::string& name, const std::string& targetName) {
+  const std::string prefix = targetName + std::string(kTemporaryMark);
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  pid_t pid = 0;
+  const char* digits = name.data() + prefix.size();
+  const char* end = name.data() + name.size();
+  const auto [stop, error] = std::from_chars(digits, end, pid);
+  if (error != std::errc() || stop != end || *digits < '0' || *digits > '9' || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -57,7 +81,7 @@ std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath
 
 bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes) {
   const std::string target = FullPath(dosPath);
-  const std::string temporary = target + ".tmp" + std::to_string(::getpid());
+  const std::string temporary = TemporaryPath(target, ::getpid());
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return false;
   bool complete = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -89,6 +113,17 @@ bool OverwriteGameFile(const std::string& dosPath, const std::vector<std::uint8_
 bool CopyGameFile(const std::string& fromDosPath, const std::string& toDosPath) {
   std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(fromDosPath, kMaxCopyBytes);
   return bytes && bytes->size() <= kMaxCopyBytes && WriteGameFile(toDosPath, *bytes);
+}
+
+void RemoveStaleTemporaries(const std::string& dosPath) {
+  const std::filesystem::path target = FullPath(dosPath);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+    const std::optional<pid_t> owner = TemporaryOwner(entry.path().filename().string(), target.filename().string());
+    // This process writes nothing before it has started: a temporary under its
+    // number is an earlier process's.
+    if (owner && (*owner == ::getpid() || !ProcessRuns(*owner))) std::filesystem::remove(entry.path(), error);
+  }
 }
 
 std::string RunGameProgram(const std::string& dosPath) {

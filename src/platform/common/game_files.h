@@ -23,6 +23,9 @@ bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& 
 // Writes over the file in place, creating it when missing and cutting what lies beyond.
 bool OverwriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
 bool CopyGameFile(const std::string& fromDosPath, const std::string& toDosPath);
+// Removes the temporaries that interrupted writes of the file left beside it,
+// those of processes that no longer run; a running copy of the game keeps its own.
+void RemoveStaleTemporaries(const std::string& dosPath);
 
 // Starts the program from the game directory without a shell and waits for it.
 // Returns its exit status as text, or "missing" when it could not be started.

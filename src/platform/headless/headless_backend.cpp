@@ -267,6 +267,7 @@ namespace headless {
 int Run(const Options& options, const std::function<void()>& body) {
   machine = Machine{};
   common::SetGameDir(options.dir);
+  common::RemoveStaleTemporaries("setup.dat");
   machine.until = Units(options.until);
   machine.clockStart = (Units(std::fmod(options.clock, 86'400.0) + 86'400.0)) % kDayUnits;
   for (const auto& [time, file] : options.snaps) machine.snaps.push_back({Units(time), file, std::nullopt});

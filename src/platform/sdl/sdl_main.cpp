@@ -20,6 +20,7 @@ int main(int, char**) {
     if (::chdir(dir.c_str()) != 0) std::cerr << "Cannot enter " << dir << "\n";
     platform::common::SetGameDir(dir);
   }
+  platform::common::RemoveStaleTemporaries("setup.dat");
   if (!platform::sdl::Start()) return 1;
   int status = 0;
   try {
