@@ -138,14 +138,25 @@ TEST_F(PlatformFiles, CopyIsByteForByte) {
 TEST_F(PlatformFiles, ProgramsRunFromTheGameDirectoryAndAMissingOneIsNoError) {
   WriteGameFile(dir, "intro.exe", "#!/bin/sh\npwd > ran.txt\nexit 7\n");
   fs::permissions(dir / "intro.exe", fs::perms::owner_all);
+  WriteGameFile(dir, "locked.exe", "#!/bin/sh\n");
+  fs::permissions(dir / "locked.exe", fs::perms::owner_read);
   bool after = false;
+  std::string missingSays, lockedSays;
   GameRun run = Run([&] {
     platform::RunProgram("intro.exe");
+    ::testing::internal::CaptureStderr();
     platform::RunProgram("outro.exe");
+    missingSays = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    platform::RunProgram("locked.exe");
+    lockedSays = ::testing::internal::GetCapturedStderr();
     after = true;
   });
   EXPECT_TRUE(after);
-  EXPECT_EQ(TraceEvents(run.trace, "run"), (std::vector<std::string>{"intro.exe 7", "outro.exe missing"}));
+  EXPECT_EQ(TraceEvents(run.trace, "run"),
+            (std::vector<std::string>{"intro.exe 7", "outro.exe missing", "locked.exe missing"}));
+  EXPECT_EQ(missingSays, "") << "a game without the program is normal";
+  EXPECT_EQ(lockedSays, "Cannot start locked.exe: Permission denied\n");
   std::vector<unsigned char> ran = ReadGameFile(dir, "ran.txt");
   EXPECT_EQ(fs::path(std::string(ran.begin(), ran.end() - 1)), fs::canonical(dir));
 }

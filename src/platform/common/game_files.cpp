@@ -139,7 +139,8 @@ std::string RunGameProgram(const std::string& dosPath) {
   const int failure = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failure != 0) {
-    std::cerr << "Cannot start " << program << ": " << std::strerror(failure) << "\n";
+    // A missing program is a game without one; only other failures say why.
+    if (failure != ENOENT) std::cerr << "Cannot start " << program << ": " << std::strerror(failure) << "\n";
     return "missing";
   }
   int status = 0;
