@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,35 @@ TEST_F(BattleLoop, FramesDrawTanksAndHudAndEndWhenAHealthIsGone) {
   EXPECT_EQ(shown[320 * 88 + 310], 55) << "player 2's gauge";
   EXPECT_EQ(shown[320 * 120 + 160], 3) << "the battlefield";
   EXPECT_EQ(game.WorkPage[320 * 88 + 11], 3) << "the background is restored after each frame";
+}
+
+TEST_F(BattleLoop, OverlappingTanksBumpOncePerKeyStep) {
+  GameRun run = RunHeadless(Keys(""), [&] {
+    SmallField();
+    for (int p = 1; p <= 2; ++p) {
+      for (int f = 1; f <= 4; ++f) {
+        for (int i = 1; i <= 20; ++i) {
+          for (int j = 1; j <= 20; ++j) game.TankImages[p][f][i][j] = 77;
+        }
+      }
+    }
+    game.players[2].x = game.players[2].prevX = 105;  // overlapping player 1 by 15 columns
+    game.players[2].y = game.players[2].prevY = 50;
+    for (int frame = 0; frame < 15; ++frame) RunBattleFrame();
+  });
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(game.players[1].x, 100) << "they stay overlapped";
+  EXPECT_EQ(game.players[2].x, 105);
+  // No key: each frame has one step per player, and each step plays the six-note bump once.
+  // Two bumps a frame outrun the speaker, so after the first frames the queue drops them whole.
+  std::map<std::string, int> tonesAt;
+  for (const std::string& line : run.trace) {
+    if (line.find(" tone ") != std::string::npos) ++tonesAt[line.substr(0, line.find(' '))];
+  }
+  ASSERT_FALSE(tonesAt.empty());
+  EXPECT_EQ(tonesAt.begin()->second, 2 * 2 * 6) << "the first two frames, both computed at time 0";
+  for (const auto& [time, tones] : tonesAt) EXPECT_EQ(tones % 6, 0) << time << ": only whole bumps";
+  EXPECT_LE(TraceEvents(run.trace, "tone").size(), 15u * 2 * 6);
 }
 
 TEST_F(BattleLoop, WithTheComputerEscapeEndsOnlyThePlayer) {

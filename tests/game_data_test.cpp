@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -246,7 +247,7 @@ TEST(GameData, SetupHoldsTheDefaultKeysAndAFriendlyFirstMatch) {
               ReadSettings();
             }).status,
             0);
-  EXPECT_EQ(Stored(), (Settings{"adwsqrez46825-+0", {3, 3, 50, 50, 5, 5}}));
+  EXPECT_EQ(Stored(), (Settings{"adwsqrez46825-+0", {3, 2, 50, 50, 5, 5}}));
 }
 
 TEST(GamePalettes, SixteenToThirtyOneRiseFromDarkToBrightInEveryPalette) {
@@ -370,5 +371,57 @@ TEST(GamePictures, BattlefieldsStartWithFullBarsAndAFieldApartFromTanksAndShots)
         ASSERT_EQ(reserved.count(picture[y * 320 + x]), 0u) << map << " field at " << x << "," << y;
       }
     }
+  }
+}
+
+// Pixels of tank t's ten colours (t = 1 red, 2 blue) in a part of a picture.
+int TankColourPixels(const Surface& picture, int tank, int x0, int x1) {
+  const int first = 96 + 10 * (tank - 1);
+  int count = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = x0; x <= x1; ++x) count += picture[y * kScreenWidth + x] >= first && picture[y * kScreenWidth + x] < first + 10;
+  }
+  return count;
+}
+
+TEST(GamePictures, PlayerOneIsBlueOnTheLeftAndPlayerTwoRedOnTheRightEverywhere) {
+  // The selection markers are blue for player 1 and red for player 2; the rest follows.
+  for (const std::string& name : kMapPalettes) {
+    const auto map = LoadedPalette(name);
+    EXPECT_GT(map[3][40], map[1][40] + 20) << name << ": player 1's gauge is blue";
+    EXPECT_GT(map[1][55], map[3][55] + 20) << name << ": player 2's gauge is red";
+  }
+  for (const char* name : {"introscn", "menuscn"}) {
+    const Surface picture = LoadedScreen(name);
+    EXPECT_GT(TankColourPixels(picture, 2, 0, 159), 100) << name << ": the blue tank on the left";
+    EXPECT_EQ(TankColourPixels(picture, 1, 0, 159), 0) << name;
+    EXPECT_GT(TankColourPixels(picture, 1, 160, 319), 100) << name << ": the red tank on the right";
+    EXPECT_EQ(TankColourPixels(picture, 2, 160, 319), 0) << name;
+  }
+  EXPECT_GT(TankColourPixels(LoadedScreen("shootscn"), 2, 0, 319), 100) << "the blue tank fires";
+}
+
+TEST(GamePictures, TheSpecialBoxStandsOutFromTheIconFrames) {
+  // The game outlines the chosen icon in colour 40 at columns 28, 135, 241 .. +50, rows 2..37 and 164..199.
+  const auto standard = LoadedPalette("standard");
+  const Surface picture = LoadedScreen("choostnk");
+  for (int left : {28, 135, 241}) {
+    for (int y : {2, 20, 37, 164, 180, 198}) {
+      for (int x : {left, left + 50}) {
+        const int under = picture[y * kScreenWidth + x];
+        int distance = 0;
+        for (int k = 1; k <= 3; ++k) distance += std::abs(standard[k][40] - standard[k][under]);
+        EXPECT_GT(distance, 60) << "colour " << under << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(GamePictures, OnlyTheLastAboutPageHasNoWayRight) {
+  for (int page = 1; page <= 8; ++page) {
+    const Surface picture = LoadedScreen("about" + std::to_string(page));
+    const int footer = LetteringIn(picture, 240, 178, 318, 190);
+    if (page < 8) EXPECT_GT(footer, 0) << "page " << page << " shows Right >";
+    else EXPECT_EQ(footer, 0) << "the last page";
   }
 }

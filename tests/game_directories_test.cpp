@@ -88,8 +88,8 @@ TEST(GameDirectories, WrittenFilesGoToTheUserDirectoryAndTheRestIsReadFromTheDat
   std::optional<std::vector<std::uint8_t>> setup, menu;
   bool copied = false, scratch = false, settings = false;
   const GameRun run = RunHeadless(options, [&] {
-    setup = platform::ReadFile("setup.dat");
-    menu = platform::ReadFile("pcx\\menuscn.pcx");
+    setup = platform::ReadFile("setup.dat", 1000);
+    menu = platform::ReadFile("pcx\\menuscn.pcx", 70000);
     copied = platform::CopyFile("pcx\\map02.pcx", "pcx\\tmpfight.pcx");
     scratch = platform::WriteFile("tempsave.pcx", {1, 2, 3});
     settings = platform::WriteFile("setup.dat", {'n', 'e', 'w'});

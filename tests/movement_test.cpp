@@ -6,6 +6,9 @@
 
 namespace {
 
+// "mbt255l64o1cgcgcg": six notes.
+constexpr std::size_t kBumpNotes = 6;
+
 class Movement : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,7 +87,7 @@ TEST_F(Movement, DrivingIntoTheOtherTankIsUndoneWithABump) {
   EXPECT_EQ(game.players[1].x, 100);
   EXPECT_EQ(game.players[1].y, 79);
   EXPECT_EQ(game.players[1].facing, 2) << "the turn stays";
-  EXPECT_FALSE(TraceEvents(run.trace, "tone").empty()) << "the bump tune plays";
+  EXPECT_EQ(TraceEvents(run.trace, "tone").size(), kBumpNotes) << "the bump tune plays once";
 }
 
 TEST_F(Movement, TransparentPixelsNeverCollide) {
@@ -104,7 +107,7 @@ TEST_F(Movement, TanksThatAlreadyOverlapStayOverlapped) {
   GameRun run = RunHeadless({}, [] { KeepTankOnField(1); });
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(game.players[1].x, 100);
-  EXPECT_FALSE(TraceEvents(run.trace, "tone").empty());
+  EXPECT_EQ(TraceEvents(run.trace, "tone").size(), kBumpNotes) << "hundreds of pixel pairs meet, one bump";
 }
 
 }  // namespace

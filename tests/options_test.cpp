@@ -75,6 +75,10 @@ TEST(Options, LeftAndRightStepEachValueWithinItsRange) {
       {1, 3, 1, 39, 40},  {1, 3, 1, 40, 40},   {1, 4, -1, 2, 1},   {1, 4, -1, 1, 1},
       {2, 3, -1, 0, 4},   {2, 3, 1, 4, 0},     {2, 3, 1, 2, 3},    {2, 4, -1, 0, 0},
       {2, 4, 1, 24, 24},  {2, 4, 1, 7, 8},     {2, 5, 1, 6, 0},    {2, 5, -1, 0, 6},
+      // values from a hand-edited setup.dat step back towards the range
+      {2, 4, -1, 30, 29}, {2, 5, -1, 9, 8},    {2, 4, 1, -3, -2},  {2, 5, 1, -3, -2},
+      {2, 4, 1, 30, 24},  {2, 5, 1, 9, 0},     {2, 4, -1, -3, 0},  {2, 5, -1, -3, 6},
+      {2, 3, -1, 7, 6},   {2, 3, 1, -2, -1},   {1, 1, -1, 99, 94}, {1, 3, 1, -4, -3},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE("page " + std::to_string(c.screen) + " line " + std::to_string(c.item) + " from " +
@@ -223,14 +227,16 @@ TEST(Options, ARunStoppedWithoutQuittingLeavesTheSettingsFile) {
   EXPECT_EQ(std::string(kept.begin(), kept.end()), kKnownSetup);
 }
 
-TEST(Options, RebindStoresTheFirstCharacterOfAnyKeyButTheDoubleQuote) {
+TEST(Options, RebindTakesAnyOneCharacterKeyButTheDoubleQuote) {
   struct RebindCase {
     std::vector<std::string> keys;
     char binding;
   };
+  // A refused key leaves the wait going, and the binding as it was.
   const std::vector<RebindCase> cases = {
-      {{"enter"}, '\r'}, {{"space"}, ' '}, {{"up"}, '\0'}, {{"A"}, 'a'},
-      {{"\"", "x"}, 'x'}, {{"\""}, 'a'}, {{}, 'a'},
+      {{"enter"}, '\r'},      {{"space"}, ' '},        {{"A"}, 'a'},   {{"\"", "x"}, 'x'},
+      {{"\""}, 'a'},         {{}, 'a'},               {{"up"}, 'a'},  {{"f1"}, 'a'},
+      {{"left", "x"}, 'x'},  {{"f12", "del", "5"}, '5'},
   };
   const double start = MenuStartTime() + 0.2;
   for (const RebindCase& c : cases) {

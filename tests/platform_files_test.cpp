@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 
@@ -44,11 +47,11 @@ TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
   WriteGameFile(dir, "tanks/tank11.PIC", "picture");
   std::optional<std::vector<std::uint8_t>> menu, tank, lowerCase, missing, directory;
   GameRun run = Run([&] {
-    menu = platform::ReadFile("pcx\\menuscn.pcx");
-    tank = platform::ReadFile("tanks\\tank11.PIC");
-    lowerCase = platform::ReadFile("tanks\\tank11.pic");
-    missing = platform::ReadFile("setup.dat");
-    directory = platform::ReadFile("pcx");
+    menu = platform::ReadFile("pcx\\menuscn.pcx", 100);
+    tank = platform::ReadFile("tanks\\tank11.PIC", 100);
+    lowerCase = platform::ReadFile("tanks\\tank11.pic", 100);
+    missing = platform::ReadFile("setup.dat", 100);
+    directory = platform::ReadFile("pcx", 100);
   });
   ASSERT_TRUE(menu);
   EXPECT_EQ(*menu, (std::vector<std::uint8_t>{0xfd, 0, 0x1a}));
@@ -61,6 +64,22 @@ TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
             (std::vector<std::string>{"pcx/menuscn.pcx", "tanks/tank11.PIC", "tanks/tank11.pic", "setup.dat", "pcx"}));
 }
 
+TEST_F(PlatformFiles, AReadStopsOneByteBeyondWhatTheCallerCanHold) {
+  WriteGameFile(dir, "tanks/tank11.PIC", "picture");
+  WriteGameFile(dir, "pcx/menuscn.pcx", "");
+  fs::resize_file(dir / "pcx/menuscn.pcx", std::uintmax_t{3} << 40);  // sparse: 3 TiB on no disk space
+  std::optional<std::vector<std::uint8_t>> cut, whole, huge;
+  Run([&] {
+    cut = platform::ReadFile("tanks\\tank11.PIC", 3);
+    whole = platform::ReadFile("tanks\\tank11.PIC", 7);
+    huge = platform::ReadFile("pcx\\menuscn.pcx", 65542);
+  });
+  ASSERT_TRUE(cut && whole && huge);
+  EXPECT_EQ(*cut, Bytes("pict"));
+  EXPECT_EQ(*whole, Bytes("picture"));
+  EXPECT_EQ(huge->size(), 65543u);
+}
+
 TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   WriteGameFile(dir, "setup.dat", "old settings that are longer than the new ones\n");
   bool written = false;
@@ -69,6 +88,22 @@ TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   EXPECT_EQ(ReadGameFile(dir, "setup.dat"), Bytes("new\n"));
   EXPECT_EQ(TraceEvents(run.trace, "write"), (std::vector<std::string>{"setup.dat"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"pcx", "setup.dat", "tanks"}));
+}
+
+TEST_F(PlatformFiles, AStartRemovesSettingsTemporariesOfProcessesThatAreGone) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string goneName = "setup.dat.tmp" + std::to_string(gone);
+  for (const std::string& name : {goneName, std::string("setup.dat.tmp1"), std::string("setup.dat.tmp"),
+                                  std::string("setup.dat.tmpx1"), std::string("map.dat.tmp") + std::to_string(gone)}) {
+    WriteGameFile(dir, name, "half a file");
+  }
+  Run([] {});
+  // Process 1 always runs: its file may be being written now.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"map.dat.tmp" + std::to_string(gone), "pcx", "setup.dat.tmp",
+                                               "setup.dat.tmp1", "setup.dat.tmpx1", "tanks"}));
 }
 
 TEST_F(PlatformFiles, AWriteOverADirectoryFailsAndLeavesNoScraps) {
@@ -107,7 +142,7 @@ TEST_F(PlatformFiles, ScratchPicturesStayInMemoryUntilTheRunEnds) {
   Run([&] {
     ASSERT_TRUE(platform::WriteFile("tempsave.pcx", picture));
     onDiskDuring = fs::exists(dir / "tempsave.pcx");
-    readBack = platform::ReadFile("tempsave.pcx");
+    readBack = platform::ReadFile("tempsave.pcx", picture.size());
   });
   EXPECT_FALSE(onDiskDuring);
   EXPECT_EQ(readBack, picture);
@@ -117,14 +152,25 @@ TEST_F(PlatformFiles, ScratchPicturesStayInMemoryUntilTheRunEnds) {
 TEST_F(PlatformFiles, ProgramsRunFromTheGameDirectoryAndAMissingOneIsNoError) {
   WriteGameFile(dir, "intro.exe", "#!/bin/sh\npwd > ran.txt\nexit 7\n");
   fs::permissions(dir / "intro.exe", fs::perms::owner_all);
+  WriteGameFile(dir, "locked.exe", "#!/bin/sh\n");
+  fs::permissions(dir / "locked.exe", fs::perms::owner_read);
   bool after = false;
+  std::string missingSays, lockedSays;
   GameRun run = Run([&] {
     platform::RunProgram("intro.exe");
+    ::testing::internal::CaptureStderr();
     platform::RunProgram("outro.exe");
+    missingSays = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    platform::RunProgram("locked.exe");
+    lockedSays = ::testing::internal::GetCapturedStderr();
     after = true;
   });
   EXPECT_TRUE(after);
-  EXPECT_EQ(TraceEvents(run.trace, "run"), (std::vector<std::string>{"intro.exe 7", "outro.exe missing"}));
+  EXPECT_EQ(TraceEvents(run.trace, "run"),
+            (std::vector<std::string>{"intro.exe 7", "outro.exe missing", "locked.exe missing"}));
+  EXPECT_EQ(missingSays, "") << "a game without the program is normal";
+  EXPECT_EQ(lockedSays, "Cannot start locked.exe: Permission denied\n");
   std::vector<unsigned char> ran = ReadGameFile(dir, "ran.txt");
   EXPECT_EQ(fs::path(std::string(ran.begin(), ran.end() - 1)), fs::canonical(dir));
 }

@@ -128,7 +128,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Choice{"0.1 a\n0.2 a\n0.3 q\n0.4 6\n0.5 6\n0.6 5\n", true, 3, 1},  // both rings wrap
                       // Up, Down, space and Enter do nothing here
                       Choice{"0.1 w\n0.2 s\n0.3 space\n0.4 enter\n0.5 8\n0.6 q\n0.7 5\n", true, 2, 2},
+                      // player 2's arrows act as the keypad digits, as in battle
+                      Choice{"0.1 q\n0.2 left\n0.3 5\n", true, 2, 1},
+                      Choice{"0.1 q\n0.2 right\n0.3 5\n", true, 2, 3},
                       Choice{"0.1 a\n0.2 esc\n", false, 0, 0},
                       Choice{"0.1 q\n0.2 esc\n", false, 0, 0}));
+
+TEST(SpecialChoice, TheComputerConfirmsWhateverPlayerOnesKeysAre) {
+  // Player 1's Shoot is also its Left or its Right key.
+  for (const char* bindings1 : {"adwsarez", "adwsdrez"}) {
+    bool picked = false;
+    platform::headless::Options options;
+    options.dir = MakeGameDir();
+    options.script = "0.1 5\n";
+    options.until = 30;
+    GameRun run = RunHeadless(options, [&] {
+      game = GameState{};
+      for (int a = 1; a <= 8; ++a) game.KeyBindings[1][a] = bindings1[a - 1];
+      game.KeyBindings[2][5] = '5';
+      game.cpuLevel = 3;
+      picked = ChooseSpecials(3, 4);
+    });
+    ASSERT_EQ(run.status, 0) << bindings1;
+    EXPECT_TRUE(picked) << bindings1;
+    EXPECT_GE(game.players[1].specialKind, 1);
+    EXPECT_LE(game.players[1].specialKind, 3);
+  }
+}
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "frame/game_state.h"
 #include "frame/startup.h"
 #include "platform/platform.h"
+#include "support/front_end_script.h"
 #include "support/game_fixture.h"
 #include "support/stored_settings.h"
 
@@ -98,6 +99,31 @@ TEST(Startup, ASetupDatShortOfItemsStopsWithInputPastEnd) {
   GameRun run = InitIn(GameDirWith(shortSetup));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(TraceEvents(run.trace, "fatal"), (std::vector<std::string>{"Input past end of file: setup.dat"}));
+}
+
+TEST(Startup, AFileTooLargeForItsFormatStopsTheGameNamingIt) {
+  struct Case {
+    const char* file;
+    std::uintmax_t size;
+    const char* report;
+  } cases[] = {
+      {"data/standard.pal", std::uintmax_t{3} << 40, "Illegal function call: data\\standard.pal"},
+      {"setup.dat", std::uintmax_t{3} << 40, "Illegal function call: setup.dat"},
+      {"pcx/menuscn.pcx", std::uintmax_t{3} << 40, "Illegal function call: pcx\\menuscn.pcx"},
+      {"pcx/menuscn.pcx", 7 + 65535 + 1, "Illegal function call: pcx\\menuscn.pcx"},  // one byte too many
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size) + " bytes");
+    const std::string dir = MakeGameDir();
+    std::filesystem::resize_file(std::filesystem::path(dir) / c.file, c.size);  // sparse beyond the data
+    const GameRun run = RunGameIn(dir, "", 30);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(TraceEvents(run.trace, "fatal"), (std::vector<std::string>{c.report}));
+  }
+  // The largest body a screen file's length word gives still loads.
+  const std::string dir = MakeGameDir();
+  std::filesystem::resize_file(std::filesystem::path(dir) / "pcx/menuscn.pcx", 7 + 65535);
+  EXPECT_EQ(RunGameIn(dir, "", MenuStartTime() + 1).status, 3);
 }
 
 struct Outcome {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,20 +12,23 @@
 
 namespace {
 
-void DefaultBindings() {
-  const char* keys[3] = {"", "adwsqrez", "46825-+0"};
+void Bind(const std::string& bindings1) {
+  const std::string keys[3] = {"", bindings1, "46825-+0"};
   for (int p = 1; p <= 2; ++p) {
-    for (int a = 1; a <= 8; ++a) game.KeyBindings[p][a] = keys[p][a - 1];
+    for (int a = 1; a <= 8; ++a) game.KeyBindings[p][a] = keys[p][static_cast<std::size_t>(a - 1)];
   }
 }
 
-GameRun SelectIn(const std::string& dir, const std::string& script, int cpuLevel = 0) {
+// A selection cut off at 60 s, long after its last key.
+GameRun SelectIn(const std::string& dir, const std::string& script, int cpuLevel = 0,
+                 const std::string& bindings1 = "adwsqrez") {
   platform::headless::Options options;
   options.dir = dir;
   options.script = script;
-  return RunHeadless(options, [cpuLevel] {
+  options.until = 60;
+  return RunHeadless(options, [cpuLevel, bindings1] {
     game = GameState{};
-    DefaultBindings();
+    Bind(bindings1);
     game.cpuLevel = static_cast<std::int16_t>(cpuLevel);
     TankSelection();
   });
@@ -84,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         Selection{{"a", "space", "4", "enter", "4", "enter"}, 6, 5},  // Left from tank 1 is tank 6 ...
         Selection{{"a", "d", "q", "6", "5"}, 1, 2},             // ... and Right from tank 6 tank 1
         Selection{{"d", "w", "space", "6", "6", "6", "6", "5", "2", "enter"}, 5, 2},  // Up from 2 is 5, Down from 5 is 2
-        Selection{{"d", "d", "space", "6", "6", "5", "6", "5"}, 3, 4}));
+        Selection{{"d", "d", "space", "6", "6", "5", "6", "5"}, 3, 4},
+        // Player 2's arrows act as the keypad digits, as in battle
+        Selection{{"space", "left", "enter"}, 1, 6},
+        Selection{{"space", "up", "right", "enter"}, 1, 5},
+        Selection{{"space", "down", "down", "right", "enter"}, 1, 2}));
 
 TEST(TankSelection, TheComputerPicksAnotherTankOnceTheHumanHasChosen) {
   for (int attempt = 0; attempt < 4; ++attempt) {
@@ -95,6 +103,17 @@ TEST(TankSelection, TheComputerPicksAnotherTankOnceTheHumanHasChosen) {
     ASSERT_EQ(reads.size(), 14u);
     EXPECT_EQ(reads[7], "tanks/tank21.PIC") << "the human's tank";
     EXPECT_NE(reads[6], "tanks/tank21.PIC") << "the computer's tank differs";
+  }
+}
+
+TEST(TankSelection, TheComputerConfirmsWhateverPlayerOnesKeysAre) {
+  // Player 1's Shoot is also its Left, Right, Up or Down key.
+  for (const char* bindings1 : {"adwsarez", "adwsdrez", "adwswrez", "adwssrez"}) {
+    GameRun run = SelectIn(MakeGameDir(), Keys({"6", "5", "5"}), 3, bindings1);
+    ASSERT_EQ(run.status, 0) << bindings1;
+    std::vector<std::string> reads = PictureReads(run);
+    ASSERT_EQ(reads.size(), 14u) << bindings1;
+    EXPECT_EQ(reads[7], "tanks/tank21.PIC") << bindings1;
   }
 }
 
@@ -185,7 +204,6 @@ TEST(TankFiles, FilesThatDoNotFitTheirDescriptionAreRefused) {
     std::string description;
     std::vector<std::uint8_t> picture;
   } cases[] = {
-      {"picture larger than its buffer", "1,10,10,\"x\"", PictureFile(20, 20)},  // 404 bytes, 400 reserved
       {"width not positive", "1,0,20,\"x\"", PictureFile(20, 20)},
       {"height not positive", "1,20,-3,\"x\"", PictureFile(20, 20)},
       {"buffer past one segment", "1,1e30,1e30,\"x\"", PictureFile(20, 20)},
@@ -203,6 +221,35 @@ TEST(TankFiles, FilesThatDoNotFitTheirDescriptionAreRefused) {
   }
   GameRun padded = LoadFrom("1,20,20,\"x\"", PictureFile(20, 20, 1196));  // exactly the 1,600 reserved bytes
   EXPECT_EQ(padded.status, 0);
+}
+
+TEST(TankFiles, EachFaultNamesTheFileThatHoldsIt) {
+  struct Case {
+    const char* what;
+    std::string description;
+    std::vector<std::uint8_t> picture;
+    const char* grown;  // made a sparse 3 TiB file after writing
+    const char* report;
+  } cases[] = {
+      // 404 bytes of block, 400 reserved: the description's size is wrong
+      {"buffer too small for a sound picture", "1,10,10,\"x\"", PictureFile(20, 20), nullptr, "tanks\\tank13.tpc"},
+      {"picture too large for any screen file", "1,20,20,\"x\"", PictureFile(20, 20), "tanks/tank13.PIC",
+       "tanks\\tank13.PIC"},
+      {"description too large for a text file", "1,20,20,\"x\"", PictureFile(20, 20), "tanks/tank13.tpc",
+       "tanks\\tank13.tpc"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = MakeGameDir();
+    WriteGameFile(dir, "tanks/tank13.tpc", c.description);
+    WriteGameFile(dir, "tanks/tank13.PIC", std::string(c.picture.begin(), c.picture.end()));
+    if (c.grown) std::filesystem::resize_file(std::filesystem::path(dir) / c.grown, std::uintmax_t{3} << 40);
+    platform::headless::Options options;
+    options.dir = dir;
+    GameRun run = RunHeadless(options, [] { LoadTankPicture(1, 3, 2, 5); });
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(TraceEvents(run.trace, "fatal"), (std::vector<std::string>{std::string("Illegal function call: ") + c.report}))
+        << c.what;
+  }
 }
 
 }  // namespace

@@ -34,15 +34,17 @@ void KeepTankOnField(int player) {
   if (tank.y > 179) tank.y = 1;
 
   int other = 3 - player;
+  bool bumped = false;
   for (int i = 1; i <= 20; ++i) {
     for (int j = 1; j <= 20; ++j) {
-      // Every overlapping pixel pair restores the position and bumps again,
-      // the later pairs tested at the restored position.
+      // Every overlapping pixel pair restores the position, the later pairs
+      // tested at the restored position; the step bumps once however many meet.
       if (TankPixelHit(other, tank.x + i, tank.y + j) == 1 && game.TankImages[player][tank.facing][i][j] != 0) {
         tank.x = tank.prevX;
         tank.y = tank.prevY;
-        PlayTune("mbt255l64o1cgcgcg");
+        bumped = true;
       }
     }
   }
+  if (bumped) PlayTune("mbt255l64o1cgcgcg");
 }

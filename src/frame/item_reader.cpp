@@ -4,6 +4,7 @@
 #include <locale>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "frame/fatal_error.h"
 #include "frame/numbers.h"
@@ -52,8 +53,9 @@ std::optional<double> ShortWholeNumber(const std::string& text) {
 }  // namespace
 
 TextItems::TextItems(const std::string& dosPath) : path_(dosPath) {
-  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFile(dosPath);
+  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFile(dosPath, kMaxTextFileBytes);
   if (!bytes) FatalError(kFileNotFound, dosPath);
+  if (bytes->size() > kMaxTextFileBytes) FatalError(kIllegalFunctionCall, dosPath);
   bytes_ = std::move(*bytes);
 }
 

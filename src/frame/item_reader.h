@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+// The game's numeric text files are a few kilobytes; the largest, an icon of
+// 1,836 values, would need more than 500 bytes of blanks around every value
+// to pass this.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{1} << 20;
+
 class TextItems {
  public:
-  // Opens the file: "File not found" when it is missing.
+  // Opens the file: "File not found" when it is missing, "Illegal function
+  // call" when it is larger than kMaxTextFileBytes.
   explicit TextItems(const std::string& dosPath);
 
   // The next item as a number; "Input past end of file" when none is left,

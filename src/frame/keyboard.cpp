@@ -12,7 +12,6 @@ struct KeyMapping {
   std::string becomes;
 };
 
-// The keypad's cursor and editing keys act as its digits whatever Num Lock says.
 const KeyMapping kKeyMappings[] = {
     {"\0k"s, "4"}, {"\0m"s, "6"}, {"\0h"s, "8"}, {"\0p"s, "2"}, {"\0i"s, "9"}, {"\0g"s, "7"},
     {"\0q"s, "3"}, {"\0o"s, "1"}, {"\0r"s, "0"}, {"\0s"s, "."}, {"\r", " "},
@@ -29,15 +28,16 @@ std::string LowerCaseKey(std::string key) {
 
 std::string PollKeyLowered() { return LowerCaseKey(platform::PollKey()); }
 
-void ReadKey() {
-  game.currentKey = PollKeyLowered();
-  while (!platform::PollKey().empty()) {
-  }
+std::string PlayerKey(const std::string& key) {
   for (const KeyMapping& mapping : kKeyMappings) {
-    if (game.currentKey == mapping.key) {
-      game.currentKey = mapping.becomes;
-      return;
-    }
+    if (key == mapping.key) return mapping.becomes;
+  }
+  return key;
+}
+
+void ReadKey() {
+  game.currentKey = PlayerKey(PollKeyLowered());
+  while (!platform::PollKey().empty()) {
   }
 }
 

@@ -10,5 +10,9 @@ std::string LowerCaseKey(std::string key);
 // One poll that does not wait, lower-cased.
 std::string PollKeyLowered();
 
+// The key as the players' bindings see it: the keypad's cursor and editing
+// keys become its digits whatever Num Lock says, and Enter becomes a space.
+std::string PlayerKey(const std::string& key);
+
 void ReadKey();
 void FlushKeyboard();

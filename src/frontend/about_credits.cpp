@@ -34,7 +34,7 @@ const std::array<std::string, kCreditLines + 1> kCredits = {
     "program on their site.",
     "", "", "", "", "", "", "", "",
     "Gravlok by the Gravlok team",
-    "Write to us: gravlok team",
+    "Write to us: see the README",
     "Circa 2000",
 };
 

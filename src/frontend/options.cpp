@@ -35,17 +35,19 @@ void StepKeyCursor(float& keyCursor, float delta) {
   if (keyCursor > 8) keyCursor = 1;
 }
 
+// Each end rule belongs to its own key, so a value outside the range (a
+// hand-edited setup.dat) steps back towards it one by one.
 void StepWrapped(std::int16_t& value, int delta, int low, int high) {
   int next = value + delta;
-  if (next < low) next = high;
-  if (next > high) next = low;
+  if (delta < 0 && next < low) next = high;
+  if (delta > 0 && next > high) next = low;
   value = static_cast<std::int16_t>(next);
 }
 
 void StepClamped(std::int16_t& value, int delta, int low, int high) {
   int next = value + delta;
-  if (next < low) next = low;
-  if (next > high) next = high;
+  if (delta < 0 && next < low) next = low;
+  if (delta > 0 && next > high) next = high;
   value = static_cast<std::int16_t>(next);
 }
 
@@ -87,8 +89,11 @@ void ChangeValue(int direction) {
 
 void Rebind(int player, int action) {
   game.currentKey.clear();
-  // setup.dat stores each binding between double quotes, so it cannot hold a double quote.
-  while (game.currentKey.empty() || game.currentKey[0] == '"') game.currentKey = LowerCaseKey(platform::WaitKey());
+  // setup.dat stores each binding between double quotes, so it cannot hold a
+  // double quote; a binding is one character, so an extended key would be dead.
+  while (game.currentKey.size() != 1 || game.currentKey[0] == '"') {
+    game.currentKey = LowerCaseKey(platform::WaitKey());
+  }
   game.KeyBindings[player][action] = game.currentKey[0];
 }
 

@@ -50,17 +50,21 @@ int ShadeEdge(int colour, int c, int r) {
   return colour;
 }
 
-// One player's turn with currentKey; false on Escape.
+void PickSpecial(int& picked) {
+  picked = 1;
+  PlayTune("t255l64o6ccc");
+}
+
+// One player's turn with currentKey, whose bindings match as in battle; false on Escape.
 bool SpecialChoiceTurn(int player, int& special, int& picked) {
-  const std::string& key = game.currentKey;
+  const std::string key = PlayerKey(game.currentKey);
   if (key == BindingKey(player, 1)) {
     special = special == 1 ? 3 : special - 1;
   } else if (key == BindingKey(player, 2)) {
     special = special == 3 ? 1 : special + 1;
   } else if (key == BindingKey(player, 5)) {
-    picked = 1;
-    PlayTune("t255l64o6ccc");
-  } else if (key == "\x1b") {
+    PickSpecial(picked);
+  } else if (game.currentKey == "\x1b") {
     return false;
   }
   return true;
@@ -98,12 +102,12 @@ bool ChooseSpecials(int cursor1, int cursor2) {
     ScreenLine(IconColumn(special2), 164, IconColumn(special2) + 50, 199, 40, 1);
     FlushKeyboard();
     if (!(computer && picked2 == 1)) game.currentKey = LowerCaseKey(platform::WaitKey());
-    if (picked1 == 0) {
-      if (computer && picked2 == 1) {
-        special1 = static_cast<int>(FloorInt(Rnd() * 3.0f + 1.0f));
-        game.currentKey = BindingKey(1, 5);
-      }
-      if (!SpecialChoiceTurn(1, special1, picked1)) return false;
+    if (picked1 == 0 && computer && picked2 == 1) {
+      // The computer confirms its random pick whatever player 1's keys are.
+      special1 = static_cast<int>(FloorInt(Rnd() * 3.0f + 1.0f));
+      PickSpecial(picked1);
+    } else if (picked1 == 0 && !SpecialChoiceTurn(1, special1, picked1)) {
+      return false;
     }
     if (picked2 == 0 && !SpecialChoiceTurn(2, special2, picked2)) return false;
     ShowWorkPage();

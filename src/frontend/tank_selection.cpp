@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,17 +55,17 @@ long ReadBufferUnits(const std::string& path) {
   return RoundHalfEven(area);
 }
 
-// The picture file's block, in a buffer of the announced size; a file that
-// does not fit it, or whose block does not match its length, is refused.
-BlockBuffer ReadTankBlock(const std::string& path, long units) {
-  std::optional<std::vector<std::uint8_t>> file = platform::ReadFile(path);
-  if (!file) FatalError(kFileNotFound, path);
-  const std::vector<std::uint8_t>& bytes = *file;
+// The picture file's block, in the buffer its description announced: a buffer
+// too small is the description's fault, a block that does not match its
+// length the picture's.
+BlockBuffer ReadTankBlock(const std::string& path, const std::string& descriptionPath, long units) {
+  const std::vector<std::uint8_t> bytes = ReadImageFile(path);
   if (bytes.size() < 7) FatalError(kIllegalFunctionCall, path);
   std::size_t length = static_cast<std::size_t>(ReadWord(bytes, 5));
   std::size_t available = bytes.size() - 7;
   BlockBuffer block(bytes.begin() + 7, bytes.begin() + 7 + static_cast<long>(std::min(length, available)));
-  if (block.size() > static_cast<std::size_t>(units) * 4 || block.size() < 4) FatalError(kIllegalFunctionCall, path);
+  if (block.size() < 4) FatalError(kIllegalFunctionCall, path);
+  if (block.size() > static_cast<std::size_t>(units) * 4) FatalError(kIllegalFunctionCall, descriptionPath);
 
   int widthBits = ReadWord(block, 0);
   int height = ReadWord(block, 2);
@@ -87,9 +86,18 @@ void MarkerColours() {
   }
 }
 
-// One player's turn with currentKey; false on Escape.
+// A tank already taken by the other player cannot be taken.
+void ConfirmTank(int cursor, int& chosen, int otherCursor, int otherChosen) {
+  if (cursor != otherCursor || otherChosen == 0) {
+    chosen = 1;
+    PlayTune("t255l64o6ccc");
+  }
+}
+
+// One player's turn with currentKey, whose bindings match as in battle; the
+// player's own confirm key is the untranslated space or Enter. False on Escape.
 bool TankChoiceTurn(int player, int& cursor, int& chosen, int otherCursor, int otherChosen, const char* confirmKey) {
-  const std::string& key = game.currentKey;
+  const std::string key = PlayerKey(game.currentKey);
   if (key == BindingKey(player, 1)) {
     cursor = cursor == 1 ? 6 : cursor - 1;
   } else if (key == BindingKey(player, 2)) {
@@ -98,12 +106,9 @@ bool TankChoiceTurn(int player, int& cursor, int& chosen, int otherCursor, int o
     cursor = cursor - 3 < 1 ? cursor + 3 : cursor - 3;
   } else if (key == BindingKey(player, 4)) {
     cursor = cursor + 3 > 6 ? cursor - 3 : cursor + 3;
-  } else if (key == BindingKey(player, 5) || key == confirmKey) {
-    if (cursor != otherCursor || otherChosen == 0) {
-      chosen = 1;
-      PlayTune("t255l64o6ccc");
-    }
-  } else if (key == "\x1b") {
+  } else if (key == BindingKey(player, 5) || game.currentKey == confirmKey) {
+    ConfirmTank(cursor, chosen, otherCursor, otherChosen);
+  } else if (game.currentKey == "\x1b") {
     return false;
   }
   return true;
@@ -125,7 +130,7 @@ void AbortSelection() {
 void LoadTankPicture(int tank, int picture, int player, int slot) {
   std::string name = TankFileName(tank, picture);
   long units = ReadBufferUnits(name + ".tpc");
-  BlockBuffer block = ReadTankBlock(name + ".PIC", units);
+  BlockBuffer block = ReadTankBlock(name + ".PIC", name + ".tpc", units);
   // The screen is the decoding surface; callers keep it black meanwhile.
   PutBlock(1, 1, block);
   for (int i = 1; i <= 20; ++i) {
@@ -180,13 +185,13 @@ void TankSelection() {
   while (!(chosen1 == 1 && chosen2 == 1)) {
     FlushKeyboard();
     if (!(computer && chosen2 == 1)) game.currentKey = LowerCaseKey(platform::WaitKey());
-    if ((chosen1 == 0 && !computer) || (computer && chosen2 == 1)) {
-      if (computer) {
-        // The computer draws again every pass until it misses the human's tank.
-        cursor1 = static_cast<int>(FloorInt(Rnd() * 6.0f + 1.0f));
-        game.currentKey = BindingKey(1, 5);
-      }
-      if (!TankChoiceTurn(1, cursor1, chosen1, cursor2, chosen2, " ")) return AbortSelection();
+    if (computer && chosen2 == 1) {
+      // The computer draws again every pass until it misses the human's tank,
+      // and confirms whatever player 1's keys are.
+      cursor1 = static_cast<int>(FloorInt(Rnd() * 6.0f + 1.0f));
+      ConfirmTank(cursor1, chosen1, cursor2, chosen2);
+    } else if (chosen1 == 0 && !computer && !TankChoiceTurn(1, cursor1, chosen1, cursor2, chosen2, " ")) {
+      return AbortSelection();
     }
     if (chosen2 == 0 && !TankChoiceTurn(2, cursor2, chosen2, cursor1, chosen1, "\r")) return AbortSelection();
     ShowWorkPage();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "frame/fatal_error.h"
@@ -52,10 +53,15 @@ void SaveImageFile(const std::string& path, const Surface& surface, long bytePos
   if (!platform::WriteFile(path, bytes)) FatalError(kDeviceIoError, path);
 }
 
-void LoadImageFile(const std::string& path, Surface& surface, long bytePosition) {
-  const std::optional<std::vector<std::uint8_t>> file = platform::ReadFile(path);
+std::vector<std::uint8_t> ReadImageFile(const std::string& path) {
+  std::optional<std::vector<std::uint8_t>> file = platform::ReadFile(path, kMaxImageFileBytes);
   if (!file) FatalError(kFileNotFound, path);
-  const std::vector<std::uint8_t>& bytes = *file;
+  if (file->size() > kMaxImageFileBytes) FatalError(kIllegalFunctionCall, path);
+  return std::move(*file);
+}
+
+void LoadImageFile(const std::string& path, Surface& surface, long bytePosition) {
+  const std::vector<std::uint8_t> bytes = ReadImageFile(path);
   if (bytes.size() < kHeaderBytes) FatalError(kInputPastEnd, path);
   const std::size_t length = bytes[5] | (bytes[6] << 8);
   // A body shorter than its length loads what is there.

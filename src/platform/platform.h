@@ -3,6 +3,7 @@
 // the clock and waits, the speaker, files, running a program, the end.
 // One machine implements it (platform/common/machine.h) for every backend.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,7 +49,9 @@ double TonesQueuedSeconds();
 void WaitTonesPlayed();
 
 // Files below the game directory, named as the game names them ("pcx\menuscn.pcx").
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath);
+// Reads at most maxBytes + 1 bytes, so a caller sees a file too large for its
+// format without reading the rest.
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath, std::size_t maxBytes);
 // Replaces the file only once the new one is complete; false when it cannot.
 // The scratch pictures stay in memory until the program ends.
 bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);

@@ -63,7 +63,7 @@ void SharedColours(Palette& palette) {
                  {29, {63, 48, 14}},
                  {31, {63, 63, 52}}});
   Put(palette, colour::kMineCore, {16, 14, 14});
-  Put(palette, colour::kRed, {54, 6, 2});
+  Put(palette, colour::kPlayer1Blue, {28, 48, 63});
   Put(palette, colour::kWhite, {63, 63, 63});
   Put(palette, colour::kOrange, {63, 32, 0});
   Put(palette, colour::kGold, {63, 50, 8});
@@ -71,7 +71,7 @@ void SharedColours(Palette& palette) {
   Put(palette, colour::kPlasma + 0, {46, 63, 63});
   Put(palette, colour::kPlasma + 1, {24, 52, 63});
   Put(palette, colour::kPlasma + 2, {12, 34, 63});
-  Put(palette, colour::kPlasma + 3, {38, 30, 63});
+  Put(palette, colour::kPlayer2Red, {63, 14, 8});
   for (int t = 0; t < 6; ++t) {
     const int base = colour::kTanks + colour::kTankColours * t;
     const Rgb body = kTankHues[t].body;

@@ -22,12 +22,15 @@ namespace colour {
 inline constexpr int kEmber = 15;
 inline constexpr int kFire = 16;  // 16..31
 inline constexpr int kMineCore = 32;
-inline constexpr int kRed = 40;
+// Player 1 is blue and player 2 red everywhere: their weapon gauges in battle,
+// their selection markers, their names in the pictures.
+inline constexpr int kPlayer1Blue = 40;  // also the special choice box, burst corners, the mine's core
 inline constexpr int kWhite = 41;
 inline constexpr int kOrange = 42;
 inline constexpr int kGold = 43;
 inline constexpr int kPaleYellow = 44;
-inline constexpr int kPlasma = 52;  // 52 pale .. 55 deep
+inline constexpr int kPlasma = 52;  // 52 pale .. 54 deep
+inline constexpr int kPlayer2Red = 55;  // also the orbiter's core
 inline constexpr int kTanks = 96;
 inline constexpr int kTankColours = 10;
 // side strips
@@ -45,8 +48,8 @@ inline constexpr int kSlot = 171;
 inline constexpr int kSteel = 172;  // 172 dark .. 186 bright, blue steel
 inline constexpr int kBrass = 187;  // 187 dark .. 202 bright
 inline constexpr int kNight = 203;  // 203 .. 218 deep blue-violet
-inline constexpr int kBlueInk = 219;  // 219 .. 234 player 1's blue
-inline constexpr int kRedInk = 235;   // 235 .. 250 player 2's red
+inline constexpr int kBlueInk = 219;  // 219 .. 234 player 1's blue, for lettering
+inline constexpr int kRedInk = 235;   // 235 .. 250 player 2's red, for lettering
 }  // namespace colour
 
 Palette StandardPalette();

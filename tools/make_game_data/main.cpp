@@ -23,7 +23,7 @@ std::string SetupText() {
   std::string text;
   for (char key : bindings) text += std::string("\"") + key + "\"\r\n";
   // specials per match and computer level, then health and step of both tanks
-  text += "3,3\r\n50,50\r\n5,5\r\n";
+  text += "3,2\r\n50,50\r\n5,5\r\n";
   return text;
 }
 

@@ -62,8 +62,9 @@ Canvas MenuPicture(const ArtKit& art) {
   for (int line = 0; line < 4; ++line) {
     LetterAtCell(canvas, art.glyphs, labels[line], kMenuLabelColumn, kMenuFirstRow + line);
   }
-  DrawTankPicture(canvas, art.tanks[0].facings[2], 36, 88, 2);
-  DrawTankPicture(canvas, art.tanks[1].facings[1], 262, 88, 2);
+  // player 1's blue on the left, player 2's red on the right
+  DrawTankPicture(canvas, art.tanks[1].facings[2], 36, 88, 2);
+  DrawTankPicture(canvas, art.tanks[0].facings[1], 262, 88, 2);
   Hint(canvas, art, "Up/Down choose   Enter select", 168);
   return canvas;
 }

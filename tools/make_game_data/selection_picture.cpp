@@ -42,7 +42,8 @@ Canvas SelectionPicture(const ArtKit& art) {
   FillBox(canvas, 0, 0, kWidth - 1, kHeight - 1, colour::kNight + 2);
   IconBand(canvas, art, 0, 38, 1, 38, 1);
   IconBand(canvas, art, 161, 199, 164, 148, 2);
-  const std::string headline = "CHOOSE YOUR TANK";
+  // the one hint for both choices: the tank, then the special
+  const std::string headline = "Move with your keys, Shoot to pick";
   Letter(canvas, art.glyphs, headline, (kWidth - TextWidth(headline, 8)) / 2, 49, RampPaint(colour::kBrass), 8);
   for (const auto& [left, right] : kColumns) {
     Bevel(canvas, left, 62, right, 103, colour::kSteel + 3, colour::kSteel + 8, colour::kSteel);

@@ -89,8 +89,9 @@ Canvas IntroPicture(const ArtKit& art) {
   Scorch(canvas, 150, 190, 5);
   Treads(canvas, 0, 55, 114, 12, 48);
   Treads(canvas, 266, 319, 116, 9, 45);
-  DrawTankPicture(canvas, art.tanks[0].facings[2], 52, 112, 3);
-  DrawTankPicture(canvas, art.tanks[1].facings[1], 206, 112, 3);
+  // player 1's blue on the left, player 2's red on the right, as in every match
+  DrawTankPicture(canvas, art.tanks[1].facings[2], 52, 112, 3);
+  DrawTankPicture(canvas, art.tanks[0].facings[1], 206, 112, 3);
   Logo(canvas, art, 16);
   const std::string caption = "TWO TANKS - ONE KEYBOARD";
   Letter(canvas, art.glyphs, caption, (kWidth - TextWidth(caption, 8)) / 2, 72, CaptionPaint, 8);
@@ -103,7 +104,7 @@ Canvas ShootPicture(const ArtKit& art) {
   Treads(canvas, 0, 12, 59, 16, 64);
   Scorch(canvas, 250, 40, 10);
   Scorch(canvas, 280, 170, 7);
-  DrawTankPicture(canvas, art.tanks[0].facings[2], 10, 58, 4);
+  DrawTankPicture(canvas, art.tanks[1].facings[2], 10, 58, 4);
   // the shell leaves a glowing trail and the blast lights the ground
   const int muzzleY = 58 + 4 * 10 + 2;
   for (int x = 110; x < 292; ++x) {

@@ -10,6 +10,9 @@ namespace platform::common {
 
 namespace fs = std::filesystem;
 
+// The shipped setup.dat is a short text file.
+constexpr std::size_t kMaxSetupBytes = std::size_t{1} << 20;
+
 GameDirectories ResolveGameDirectories(const DirectoryFacts& facts) {
   if (!facts.dirOption.empty()) return {facts.dirOption, facts.dirOption};
   if (facts.holdsWritableSetup(facts.executableDir)) return {facts.executableDir, facts.executableDir};
@@ -43,7 +46,7 @@ bool PrepareUserDir(const GameDirectories& dirs, std::string& error) {
   const std::string setup = dirs.user + "/setup.dat";
   if (fs::exists(setup, failure)) return true;
   const std::string shipped = dirs.data + "/setup.dat";
-  const auto bytes = ReadWholeFile(shipped);
+  const auto bytes = ReadWholeFile(shipped, kMaxSetupBytes);
   if (!bytes) {
     error = "Cannot read " + shipped;
     return false;

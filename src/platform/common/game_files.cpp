@@ -1,9 +1,13 @@
 #include "platform/common/game_files.h"
 
 #include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <optional>
 #include <cstring>
 #include <iostream>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +24,20 @@ std::string userDir = ".";
 
 // The settings and the scratch pictures: the files the game writes.
 bool InUserDir(const std::string& diskPath) { return diskPath == "setup.dat" || IsScratchFile(diskPath); }
+
+// The process whose temporary the name is, when it is one of the target's.
+std::optional<pid_t> TemporaryOwner(const std::string& name, const std::string& targetName) {
+  const std::string prefix = targetName + kTemporaryMark;
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  pid_t pid = 0;
+  const char* digits = name.data() + prefix.size();
+  const char* end = name.data() + name.size();
+  const auto [stop, error] = std::from_chars(digits, end, pid);
+  if (error != std::errc() || stop != end || *digits < '0' || *digits > '9' || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -52,12 +70,23 @@ std::string GameFilePath(const std::string& dosPath) {
   return (InUserDir(diskPath) ? userDir : dataDir) + "/" + diskPath;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath) {
-  return ReadWholeFile(GameFilePath(dosPath));
+std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath, std::size_t maxBytes) {
+  return ReadWholeFile(GameFilePath(dosPath), maxBytes);
 }
 
 bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes) {
   return ReplaceWholeFile(GameFilePath(dosPath), bytes);
+}
+
+void RemoveStaleTemporaries(const std::string& dosPath) {
+  const std::filesystem::path target = GameFilePath(dosPath);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+    const std::optional<pid_t> owner = TemporaryOwner(entry.path().filename().string(), target.filename().string());
+    // This process writes nothing before it has started: a temporary under its
+    // number is an earlier process's.
+    if (owner && (*owner == ::getpid() || !ProcessRuns(*owner))) std::filesystem::remove(entry.path(), error);
+  }
 }
 
 std::string RunGameProgram(const std::string& dosPath) {
@@ -73,7 +102,8 @@ std::string RunGameProgram(const std::string& dosPath) {
   const int failure = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failure != 0) {
-    std::cerr << "Cannot start " << program << ": " << std::strerror(failure) << "\n";
+    // A missing program is a game without one; only other failures say why.
+    if (failure != ENOENT) std::cerr << "Cannot start " << program << ": " << std::strerror(failure) << "\n";
     return "missing";
   }
   int status = 0;

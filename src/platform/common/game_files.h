@@ -4,6 +4,7 @@
 // writes (its settings and scratch pictures) live in the user directory, every
 // other file is read from the data directory, which may be read-only.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,9 +26,14 @@ bool IsScratchFile(const std::string& diskPath);
 // The path on disk of a game file, in the user or the data directory as it belongs.
 std::string GameFilePath(const std::string& dosPath);
 
-std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath);
+// At most maxBytes + 1 bytes of the file: one more than the caller can hold.
+std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath, std::size_t maxBytes);
 // Writes a temporary file beside the target and renames it over the target once complete.
 bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
+
+// Removes the temporaries that interrupted writes of the file left beside it,
+// those of processes that no longer run; a running copy of the game keeps its own.
+void RemoveStaleTemporaries(const std::string& dosPath);
 
 // Starts the program from the data directory without a shell and waits for it.
 // Returns its exit status as text, or "missing" when it could not be started.

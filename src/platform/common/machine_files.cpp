@@ -11,6 +11,9 @@ namespace platform {
 namespace {
 
 constexpr const char* kSetupFile = "setup.dat";
+// setup.dat is a short text file; a picture copy passes through memory, and the game copies 64 KiB ones.
+constexpr std::size_t kMaxSetupBytes = std::size_t{1} << 20;
+constexpr std::size_t kMaxCopyBytes = std::size_t{16} << 20;
 
 struct Files {
   // The scratch pictures written in this run, by their path below the game directory.
@@ -28,10 +31,11 @@ void StartFiles(bool hold, const std::optional<std::vector<std::uint8_t>>& setup
   files = Files{};
   files.setup = setup;
   files.setupInMemory = hold;
+  if (!hold) common::RemoveStaleTemporaries(kSetupFile);
 }
 
 std::optional<std::vector<std::uint8_t>> CurrentSetup() {
-  return files.setupInMemory ? files.setup : common::ReadGameFile(kSetupFile);
+  return files.setupInMemory ? files.setup : common::ReadGameFile(kSetupFile, kMaxSetupBytes);
 }
 
 void FinishFiles(bool keep) {
@@ -43,11 +47,16 @@ void FinishFiles(bool keep) {
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> Load(const std::string& path) {
+// At most maxBytes + 1 bytes of the file, wherever it lies.
+std::optional<std::vector<std::uint8_t>> Load(const std::string& path, std::size_t maxBytes) {
+  const auto capped = [maxBytes](const std::optional<std::vector<std::uint8_t>>& bytes) {
+    if (!bytes || bytes->size() <= maxBytes) return bytes;
+    return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(bytes->begin(), bytes->begin() + maxBytes + 1));
+  };
   // A scratch picture not yet written in this run is whatever lies on disk.
-  if (const auto found = files.scratch.find(path); found != files.scratch.end()) return found->second;
-  if (files.setupInMemory && path == kSetupFile) return files.setup;
-  return common::ReadGameFile(path);
+  if (const auto found = files.scratch.find(path); found != files.scratch.end()) return capped(found->second);
+  if (files.setupInMemory && path == kSetupFile) return capped(files.setup);
+  return common::ReadGameFile(path, maxBytes);
 }
 
 bool Store(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -64,10 +73,10 @@ bool Store(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath) {
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& dosPath, std::size_t maxBytes) {
   const std::string path = common::DiskPath(dosPath);
   Record("read " + path);
-  return Load(path);
+  return Load(path, maxBytes);
 }
 
 bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes) {
@@ -80,8 +89,8 @@ bool CopyFile(const std::string& fromDosPath, const std::string& toDosPath) {
   const std::string from = common::DiskPath(fromDosPath);
   const std::string to = common::DiskPath(toDosPath);
   Record("copy " + from + " " + to);
-  const std::optional<std::vector<std::uint8_t>> bytes = Load(from);
-  return bytes && Store(to, *bytes);
+  const std::optional<std::vector<std::uint8_t>> bytes = Load(from, kMaxCopyBytes);
+  return bytes && bytes->size() <= kMaxCopyBytes && Store(to, *bytes);
 }
 
 void RunProgram(const std::string& program) {

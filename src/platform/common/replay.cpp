@@ -19,6 +19,7 @@ constexpr std::uint64_t kFnvPrime = 1'099'511'628'211ull;
 constexpr const char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 // The folders the data tool fills; the scratch pictures among them are not data.
 constexpr const char* kDataFolders[] = {"data", "pcx", "tanks", "textpics"};
+constexpr std::size_t kMaxHashedBytes = std::size_t{16} << 20;
 
 std::uint64_t Fnv(std::uint64_t hash, const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * kFnvPrime;
@@ -79,10 +80,11 @@ std::string DataHash() {
   std::sort(paths.begin(), paths.end());
   std::uint64_t hash = kFnvStart;
   for (const std::string& path : paths) {
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(path);
+    // No data file the game can read is larger: beyond this, the size alone tells them apart.
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(path, kMaxHashedBytes);
     hash = Fnv(hash, path);
     if (bytes) hash = Fnv(hash, bytes->data(), bytes->size());
-    hash = Fnv(hash, std::to_string(bytes ? bytes->size() : 0));
+    hash = Fnv(hash, std::to_string(fs::file_size(fs::path(DataDir()) / path, error)));
   }
   return Hex(hash);
 }

@@ -1,5 +1,6 @@
 #include "platform/common/whole_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -7,14 +8,15 @@
 
 namespace platform::common {
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return std::nullopt;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  const std::uintmax_t wanted = std::min<std::uintmax_t>(size, std::uintmax_t{maxBytes} + 1);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(wanted));
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
@@ -22,9 +24,11 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
   return bytes;
 }
 
+std::string TemporaryPath(const std::string& path, long pid) { return path + kTemporaryMark + std::to_string(pid); }
+
 bool ReplaceWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   // The process id keeps two copies of the game from writing the same temporary file.
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+  const std::string temporary = TemporaryPath(path, ::getpid());
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return false;
   bool complete = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and replacing whole files by their path on disk.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,7 +9,12 @@
 
 namespace platform::common {
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
+// At most maxBytes + 1 bytes of the file: one more than the caller can hold.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// The temporary a write of path makes in process pid: "setup.dat.tmp1234".
+inline constexpr char kTemporaryMark[] = ".tmp";
+std::string TemporaryPath(const std::string& path, long pid);
 
 // Writes a temporary file beside the target and renames it over the target once
 // complete, so a reader (or the next start) sees the old file or the new one, never half.

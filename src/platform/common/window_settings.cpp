@@ -57,7 +57,8 @@ std::string FormatWindowSettings(const WindowSettings& settings) {
 }
 
 WindowSettings LoadWindowSettings(const std::string& userDir) {
-  const auto bytes = ReadWholeFile(userDir + "/" + kWindowSettingsFile);
+  // A few short lines; anything longer is not ours.
+  const auto bytes = ReadWholeFile(userDir + "/" + kWindowSettingsFile, 4096);
   return bytes ? ParseWindowSettings(std::string(bytes->begin(), bytes->end())) : WindowSettings{};
 }
 
