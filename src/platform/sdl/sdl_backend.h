@@ -58,11 +58,18 @@ class LiveKeys : public machine::KeySource {
   machine::Time NextKeyTime(machine::Time after, machine::Time deadline) override;
   void HandleKeyEvent(const SDL_Event& event);
   void HandleGamepadEvent(const SDL_Event& event);
+  // Milliseconds from each press to now, for the presses that entered the buffer
+  // since the last call: called when a picture has been shown, they tell key to screen.
+  std::vector<double> TakeKeyToScreenTimes();
 
  private:
+  void Press(int code, const std::string& key);
+
   WallPacer& pacer_;
   common::HeldKeys held_;
   std::vector<std::string> heldPadKeys_;  // the pad directions held at the last pad event
+  std::vector<std::chrono::steady_clock::time_point> pressedAt_;  // presses not yet in the buffer
+  std::vector<std::chrono::steady_clock::time_point> enteredAt_;  // in the buffer, not yet on screen
   SDL_Scancode awaitingText_ = SDL_SCANCODE_UNKNOWN;  // a key down whose character is still to come
 };
 

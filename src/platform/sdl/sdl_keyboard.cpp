@@ -65,12 +65,25 @@ int PadCode(const std::string& key) {
 
 }  // namespace
 
+void LiveKeys::Press(int code, const std::string& key) {
+  held_.Press(code, key);
+  pressedAt_.push_back(std::chrono::steady_clock::now());
+}
+
+std::vector<double> LiveKeys::TakeKeyToScreenTimes() {
+  std::vector<double> times;
+  const auto now = std::chrono::steady_clock::now();
+  for (const auto& pressed : enteredAt_) times.push_back(std::chrono::duration<double, std::milli>(now - pressed).count());
+  enteredAt_.clear();
+  return times;
+}
+
 void LiveKeys::HandleKeyEvent(const SDL_Event& event) {
   if (event.type == SDL_TEXTINPUT) {
     // Only the character of a fresh press counts: the window system's repeats are ours to make.
     const std::string text = event.text.text;
     if (awaitingText_ == SDL_SCANCODE_UNKNOWN || text.size() != 1 || text[0] < ' ' || text[0] >= 0x7F) return;
-    held_.Press(awaitingText_, text);
+    Press(awaitingText_, text);
     awaitingText_ = SDL_SCANCODE_UNKNOWN;
     return;
   }
@@ -84,12 +97,12 @@ void LiveKeys::HandleKeyEvent(const SDL_Event& event) {
   const SDL_Keysym& keysym = event.key.keysym;
   std::string key;
   if (KeypadKey(keysym.scancode, (keysym.mod & KMOD_NUM) != 0, key)) {
-    held_.Press(keysym.scancode, key);
+    Press(keysym.scancode, key);
     return;
   }
   key = KeyWithoutText(keysym.sym);
   if (!key.empty()) {
-    held_.Press(keysym.scancode, key);
+    Press(keysym.scancode, key);
   } else {
     awaitingText_ = keysym.scancode;
   }
@@ -104,7 +117,7 @@ void LiveKeys::HandleGamepadEvent(const SDL_Event& event) {
     if (std::find(held.begin(), held.end(), key) == held.end()) held_.Release(PadCode(key));
   }
   for (const std::string& key : pressed) {
-    held_.Press(PadCode(key), key);
+    Press(PadCode(key), key);
     if (std::find(held.begin(), held.end(), key) == held.end()) held_.Release(PadCode(key));
   }
   heldPadKeys_ = held;
@@ -113,6 +126,8 @@ void LiveKeys::HandleGamepadEvent(const SDL_Event& event) {
 void LiveKeys::Collect(Time time, std::vector<machine::TimedKey>& keys) {
   pacer_.WaitForEvent(0);
   held_.Collect(time, keys);
+  enteredAt_.insert(enteredAt_.end(), pressedAt_.begin(), pressedAt_.end());
+  pressedAt_.clear();
 }
 
 machine::Time LiveKeys::NextKeyTime(Time after, Time deadline) {

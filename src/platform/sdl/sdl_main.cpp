@@ -22,11 +22,32 @@
 
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
+// The window; with --verbose it reports when the first picture was shown and
+// how long each key took to reach the screen.
 class WindowDisplay : public platform::machine::Display {
  public:
+  WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys)
+      : verbose_(verbose), started_(started), keys_(keys) {}
   void Show(const Surface& video, const platform::common::DacLevels& dac) override {
     platform::sdl::Present(video, dac);
+    if (!verbose_) return;
+    if (!anyShown_) {
+      anyShown_ = true;
+      std::cerr << "first picture "
+                << std::chrono::duration<double, std::milli>(SteadyClock::now() - started_).count()
+                << " ms after start\n";
+    }
+    if (keys_ == nullptr) return;
+    for (double ms : keys_->TakeKeyToScreenTimes()) std::cerr << "key to screen " << ms << " ms\n";
   }
+
+ private:
+  bool verbose_;
+  SteadyClock::time_point started_;
+  platform::sdl::LiveKeys* keys_;
+  bool anyShown_ = false;
 };
 
 class Speaker : public platform::machine::SoundOutput {
@@ -102,6 +123,7 @@ bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptK
 }  // namespace
 
 int main(int argc, char** argv) {
+  const SteadyClock::time_point started = SteadyClock::now();
   using platform::sdl::CommandLine;
   const CommandLine line = platform::sdl::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
@@ -122,10 +144,10 @@ int main(int argc, char** argv) {
   if (!line.replayFile.empty() && !LoadReplay(line.replayFile, replayKeys, options)) return 2;
 
   if (!platform::sdl::Start(line)) return 1;
-  WindowDisplay display;
   Speaker speaker;
   platform::sdl::WallPacer pacer;
   platform::sdl::LiveKeys liveKeys(pacer);
+  WindowDisplay display(line.verbose, started, replayKeys ? nullptr : &liveKeys);
   platform::machine::Parts parts;
   parts.display = &display;
   parts.sound = &speaker;
