@@ -11,12 +11,16 @@
 #include "platform/common/game_files.h"
 #include "platform/common/replay.h"
 #include "platform/headless/headless.h"
+#include "platform/net/online.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: gravlok-headless [--dir DIR] [--script FILE] [--clock S] [--until S] [--trace FILE]"
-    " [--snap T=FILE]... [--snap-exit FILE] [--record FILE] [--replay FILE]";
+    " [--snap T=FILE]... [--snap-exit FILE] [--record FILE] [--replay FILE]"
+    " [--host [PORT] | --join HOST[:PORT]] [--no-data-check] [--realtime]";
+// How long a host waits for its guest, and a guest for its host.
+constexpr double kConnectSeconds = 30;
 
 int BadCommandLine(const std::string& message) {
   std::cerr << "gravlok-headless: " << message << "\n" << kUsage << "\n";
@@ -44,8 +48,18 @@ int main(int argc, char** argv) {
   platform::headless::Options options;
   std::string replayFile;
   bool untilGiven = false;
+  platform::net::OnlineOptions online;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
+    std::string onlineError;
+    if (platform::net::ParseOnlineOption(argc, argv, i, online, onlineError)) {
+      if (!onlineError.empty()) return BadCommandLine(onlineError);
+      continue;
+    }
+    if (option == "--realtime") {
+      options.realtime = true;
+      continue;
+    }
     if (option != "--dir" && option != "--script" && option != "--clock" && option != "--until" &&
         option != "--trace" && option != "--snap" && option != "--snap-exit" && option != "--record" &&
         option != "--replay") {
@@ -93,5 +107,20 @@ int main(int argc, char** argv) {
     // A replay plays to its own end unless told otherwise.
     if (!untilGiven) options.until = 1e9;
   }
-  return platform::headless::Run(options, [] { RunProgram(); });
+  if (online.role == platform::net::OnlineOptions::Role::None) {
+    return platform::headless::Run(options, [] { RunProgram(); });
+  }
+  if (options.replay) return BadCommandLine("a replay is played alone");
+  platform::common::SetGameDir(options.dir);
+  platform::net::Session session;
+  platform::net::ConsoleWait wait(kConnectSeconds);
+  if (!session.Start(online, options.clock, wait, error)) {
+    std::cerr << "gravlok-headless: " << error << "\n";
+    return platform::net::kPeerLostStatus;
+  }
+  platform::net::ConsoleStallView view;
+  options.adapt = [&](platform::machine::Options& run, platform::machine::Parts& parts) {
+    session.Apply(run, parts, view);
+  };
+  return session.Finish(platform::headless::Run(options, [] { RunProgram(); }));
 }
