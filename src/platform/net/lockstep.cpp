@@ -145,12 +145,19 @@ bool Lockstep::Pump(int ms) {
 void Lockstep::AwaitPeer(Time t) {
   if (peerHorizon_ >= t) return;
   const auto start = Clock::now();
+  const auto account = [&] {
+    const double waited = SecondsSince(start);
+    if (waited <= 1.0 / 35) return;
+    ++figures_.stalls;
+    figures_.stalledSeconds += waited;
+  };
   bool shown = false;
   while (peerHorizon_ < t) {
-    if (!Pump(kWaitSliceMs)) End();
-    if (peerHorizon_ >= t) break;
-    if (peerGone_ || PeerSilent()) {
-      Fail(kPeerLostStatus, "The other player left");
+    const bool fine = Pump(kWaitSliceMs);
+    if (fine && peerHorizon_ >= t) break;
+    if (!fine || peerGone_ || PeerSilent()) {
+      if (endStatus_ == 0) Fail(kPeerLostStatus, "The other player left");
+      account();
       End();
     }
     if (!shown && Clock::now() - start > kShowStallAfter) {
@@ -161,11 +168,7 @@ void Lockstep::AwaitPeer(Time t) {
     view_.Idle();
   }
   if (shown) view_.Waiting(false);
-  const double waited = SecondsSince(start);
-  if (waited > 1.0 / 35) {
-    ++figures_.stalls;
-    figures_.stalledSeconds += waited;
-  }
+  account();
 }
 
 Time Lockstep::NextUndelivered() const {

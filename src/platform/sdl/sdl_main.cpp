@@ -17,11 +17,14 @@
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
 #include "platform/common/replay.h"
+#include "platform/net/online.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_online.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: gravlok [--record FILE] [--replay FILE] [--trace FILE]";
+constexpr const char* kUsage =
+    "usage: gravlok [--record FILE] [--replay FILE] [--trace FILE] [--host [PORT] | --join HOST[:PORT]]";
 
 class WindowDisplay : public platform::machine::Display {
  public:
@@ -71,8 +74,14 @@ int BadCommandLine(const std::string& message) {
 
 int main(int argc, char** argv) {
   std::string recordFile, replayFile, traceFile;
+  platform::net::OnlineOptions online;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
+    std::string onlineError;
+    if (platform::net::ParseOnlineOption(argc, argv, i, online, onlineError)) {
+      if (!onlineError.empty()) return BadCommandLine(onlineError);
+      continue;
+    }
     if (option != "--record" && option != "--replay" && option != "--trace") {
       return BadCommandLine("unknown option " + option);
     }
@@ -106,13 +115,27 @@ int main(int argc, char** argv) {
     platform::common::ApplyReplay(replay, options);
   }
 
+  const bool playOnline = online.role != platform::net::OnlineOptions::Role::None;
+  if (playOnline && replayKeys) return BadCommandLine("a replay is played alone");
+
   if (!platform::sdl::Start()) return 1;
+  platform::net::Session session;
+  if (playOnline) {
+    platform::sdl::WindowConnectWait wait;
+    std::string error;
+    if (!session.Start(online, options.clock, wait, error)) {
+      std::cerr << "gravlok: " << error << "\n";
+      platform::sdl::Stop();
+      return platform::net::kPeerLostStatus;
+    }
+  }
   WindowDisplay display;
   Speaker speaker;
   platform::sdl::WallPacer pacer;
   platform::sdl::LiveKeys liveKeys(pacer);
+  platform::sdl::OnlineDisplay onlineDisplay(pacer);
   platform::machine::Parts parts;
-  parts.display = &display;
+  parts.display = playOnline ? static_cast<platform::machine::Display*>(&onlineDisplay) : &display;
   parts.sound = &speaker;
   parts.pacer = &pacer;
   if (replayKeys) {
@@ -121,7 +144,8 @@ int main(int argc, char** argv) {
     parts.keys = &liveKeys;
     platform::sdl::UseLiveKeys(&liveKeys);
   }
-  const int status = platform::machine::Run(options, parts, [] { RunProgram(); });
+  if (playOnline) session.Apply(options, parts, onlineDisplay);
+  const int status = session.Finish(platform::machine::Run(options, parts, [] { RunProgram(); }));
   platform::sdl::UseLiveKeys(nullptr);
   platform::sdl::Stop();
   if (!traceFile.empty()) WriteTrace(traceFile);
