@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace platform::net {
 namespace {
@@ -65,7 +66,7 @@ int DelayFrames(double roundTripMs) {
 
 bool HostHandshake(Link& link, const Hello& hello, Welcome& own, double& roundTripMs, std::string& error) {
   if (!Compare(link, hello, error)) return false;
-  roundTripMs = 0;
+  std::vector<double> trips;
   for (std::uint32_t ping = 1; ping <= kPings; ++ping) {
     const auto sent = std::chrono::steady_clock::now();
     link.Send(EncodePing(ping, Kind::Ping), true);
@@ -77,8 +78,11 @@ bool HostHandshake(Link& link, const Hello& hello, Welcome& own, double& roundTr
       return false;
     }
     const std::chrono::duration<double, std::milli> trip = std::chrono::steady_clock::now() - sent;
-    roundTripMs = std::max(roundTripMs, trip.count());
+    trips.push_back(trip.count());
   }
+  // The median: a ping lost and sent again says little about the round trip.
+  std::sort(trips.begin(), trips.end());
+  roundTripMs = trips[kPings / 2];
   own.delayFrames = DelayFrames(roundTripMs);
   link.Send(Encode(own), true);
   return true;

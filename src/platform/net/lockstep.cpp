@@ -142,12 +142,12 @@ bool Lockstep::Pump(int ms) {
   return endStatus_ == 0;
 }
 
-void Lockstep::AwaitPeer(Time t) {
+void Lockstep::AwaitPeer(Time t, bool holdsGame) {
   if (peerHorizon_ >= t) return;
   const auto start = Clock::now();
   const auto account = [&] {
     const double waited = SecondsSince(start);
-    if (waited <= 1.0 / 35) return;
+    if (!holdsGame || waited <= 1.0 / 35) return;
     ++figures_.stalls;
     figures_.stalledSeconds += waited;
   };
@@ -180,7 +180,7 @@ Time Lockstep::NextUndelivered() const {
 void Lockstep::Collect(Time time, std::vector<TimedKey>& keys) {
   TakeLocal(time);
   if (!Pump(0)) End();
-  AwaitPeer(time);
+  AwaitPeer(time, true);
   std::vector<TimedKey>& first = host_ ? own_ : peer_;
   std::vector<TimedKey>& second = host_ ? peer_ : own_;
   std::size_t& firstDelivered = host_ ? ownDelivered_ : peerDelivered_;
@@ -208,7 +208,7 @@ Time Lockstep::NextKeyTime(Time, Time deadline) {
       TakeLocal(key <= target ? key : target);
       if (!Pump(0)) End();
     } else {
-      AwaitPeer(known + 1);
+      AwaitPeer(known + 1, false);
     }
   }
 }

@@ -34,7 +34,7 @@ class StallView {
 };
 
 struct LockstepFigures {
-  long stalls = 0;  // waits for the other player longer than one frame
+  long stalls = 0;  // frames held back longer than one frame by the other player's keys
   double stalledSeconds = 0;
   double seconds = 0;  // from the start of play to its end
 };
@@ -61,8 +61,9 @@ class Lockstep : public machine::KeySource, public machine::FrameWatcher {
   void TakeLocal(machine::Time time);
   void SendIfDue(bool keysAdded);
   void Send();
-  // Waits until the other side's promise reaches t.
-  void AwaitPeer(machine::Time t);
+  // Waits until the other side's promise reaches t; a wait that holds the game
+  // back (not one for the next key) counts as a stall when it is longer than a frame.
+  void AwaitPeer(machine::Time t, bool holdsGame);
   // Handles what has come within ms; false when the session must end.
   bool Pump(int ms);
   bool Handle(const Bytes& message);
