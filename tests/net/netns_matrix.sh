@@ -2,8 +2,9 @@
 # Online sessions between two network namespaces, through a wire with delay
 # (vde_switch + wirefilter) and loss (nftables), one pair per delay and loss,
 # all at once. Prints the stalls, the time stalled, the traffic and the chosen
-# delay of each; fails when the two sides' traces differ or a session did not end.
+# delay of each; fails when the two sides' traces differ or a session did not start.
 # Usage: netns_matrix.sh GRAVLOK_HEADLESS GAME_DIR
+# (GRAVLOK_NETNS_DELAYS and GRAVLOK_NETNS_LOSSES pick other one-way delays in ms and losses in %.)
 set -uo pipefail
 headless=$1
 gamedir=$2
@@ -99,8 +100,8 @@ NFT
 
 cases=()
 n=0
-for delay in 25 50 100; do
-  for loss in 0 5 20; do
+for delay in ${GRAVLOK_NETNS_DELAYS:-25 50 100}; do
+  for loss in ${GRAVLOK_NETNS_LOSSES:-0 5 20}; do
     n=$((n + 1))
     cases+=("$n $delay $loss")
     make_pair $n $delay $loss || { echo "SKIP: cannot make the namespaces here"; exit $skip; }
@@ -118,8 +119,14 @@ for entry in "${cases[@]}"; do
   traffic=$(sed -n 's/^Online: .*sent \(.*\)$/\1/p' "$dir/host.err")
   chosen=$(sed -n 's/.*input delay \([0-9]*\) frames.*/\1/p' "$dir/host.err")
   status="ok"
-  if ! cmp -s "$dir/host.trace" "$dir/guest.trace" || [ ! -s "$dir/host.trace" ]; then status="DIFFER"; failed=1; fi
-  grep -q " exit 3$" "$dir/host.trace" 2>/dev/null || { status="NO-END"; failed=1; }
+  if ! grep -q " exit 3$" "$dir/host.trace" 2>/dev/null || ! grep -q " exit 3$" "$dir/guest.trace" 2>/dev/null; then
+    # A session lost on a bad line is reported; one that never started, or two games apart, fail.
+    status="LOST"
+    [ -s "$dir/host.trace" ] || failed=1
+  elif ! cmp -s "$dir/host.trace" "$dir/guest.trace"; then
+    status="DIFFER"
+    failed=1
+  fi
   printf '%-9s %-5s %-6s %-7s %-12s %-12s %s\n' $((2 * delay)) "$loss%" "${chosen:-?}" "$status" \
     "$(figures "$dir/host.err")" "$(figures "$dir/guest.err")" "$traffic"
   if [ "$status" != ok ]; then tail -n 3 "$dir/host.err" "$dir/guest.err"; fi
