@@ -19,7 +19,9 @@ namespace {
 void PauseGame() {
   DrawGlyphText("Paused", 15, 10, VideoMemory(), 155);
   FlushKeyboard();
+  game.playPhase = kPhasePaused;
   platform::WaitKey();  // the key that ends the pause does nothing else
+  game.playPhase = kPhaseFighting;
   ApplyPalette();
 }
 

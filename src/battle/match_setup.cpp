@@ -53,9 +53,11 @@ void PrepareBattlefield() {
 }  // namespace
 
 void RunBattle() {
+  game.playPhase = kPhaseChoosing;
   TankSelection();
   if (game.selectionAborted == 1) {
     game.selectionAborted = 0;
+    game.playPhase = kPhaseMenus;
     ReturnToMenuScreen();
     return;
   }
@@ -63,7 +65,9 @@ void RunBattle() {
   game.blasterFinished = 0;
   FreeShotSlots();
   PrepareBattlefield();
+  game.playPhase = kPhaseFighting;
   RunBattleLoop();
+  game.playPhase = kPhaseMenus;
   ShowMatchResult();
   ReturnToMenuScreen();
 }

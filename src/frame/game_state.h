@@ -52,6 +52,11 @@ inline constexpr int kActions = 9;     // actions 1..8
 inline constexpr int kTankPictures = 7;
 inline constexpr int kTankSize = 21;  // columns and rows 0..20, 1..20 used
 
+inline constexpr std::int16_t kPhaseMenus = 0;     // every screen outside a match
+inline constexpr std::int16_t kPhaseChoosing = 1;  // tank and special selection, match set-up
+inline constexpr std::int16_t kPhaseFighting = 2;
+inline constexpr std::int16_t kPhasePaused = 3;
+
 struct GameState {
   Surface* pageSegment;
   std::int16_t pageOffset;
@@ -70,6 +75,8 @@ struct GameState {
   std::int16_t cpuTick;
   std::int16_t cpuMoveCount;
   std::int16_t cpuMoveDir;
+  // Which screen reads the keys: an online session lets each player's keys through only where they count.
+  std::int16_t playPhase;
 
   // [component][colour]: component 1 red, 2 green, 3 blue; 0 unused.
   std::array<std::array<std::int16_t, 256>, 4> PaletteTable;

@@ -15,6 +15,7 @@
 namespace platform {
 namespace {
 
+using machine::kCheckEvery;
 using machine::kNever;
 using machine::kUnitsPerSecond;
 using machine::Time;
@@ -28,8 +29,6 @@ constexpr Time kDayUnits = 86'400 * kUnitsPerSecond;
 // The timer ticks 1,193,180 / 65,536 times a second.
 constexpr Time kTickRate = 1'193'180;
 constexpr Time kTickDivisor = 65'536;
-// A picture hash goes into a replay file every this many shown frames.
-constexpr long kCheckEvery = 35;
 
 struct Snap {
   Time time;
@@ -149,12 +148,15 @@ void AwaitKey() {
 
 // Every kCheckEvery frames the picture's hash goes into the recording, or is compared with the replay's.
 void CheckFrame() {
-  const bool recording = state.recorder && state.frames % kCheckEvery == 0;
+  const bool due = state.frames % kCheckEvery == 0;
+  const bool recording = state.recorder && due;
+  const bool watched = state.parts.watcher != nullptr && due;
   const bool checking = state.replay && state.nextCheck < state.replay->checks.size() &&
                         state.replay->checks[state.nextCheck].first == state.frames;
-  if (!recording && !checking) return;
+  if (!recording && !watched && !checking) return;
   const std::uint64_t hash = common::PictureHash(state.video, state.dac);
   if (recording) state.recorder->Check(state.frames, hash);
+  if (watched) state.parts.watcher->Checked(state.frames, hash);
   if (checking && state.replay->checks[state.nextCheck++].second != hash) OutOfStep(state.frames);
 }
 

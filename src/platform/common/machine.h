@@ -64,12 +64,24 @@ class Pacer {
   virtual void SleepUntil(Time t) = 0;
 };
 
+// Who else wants the picture hashes a recording keeps (an online peer compares them).
+class FrameWatcher {
+ public:
+  virtual ~FrameWatcher() = default;
+  // The hash of the picture on view once the given frame has been shown.
+  virtual void Checked(long frame, std::uint64_t hash) = 0;
+};
+
 struct Parts {
   KeySource* keys = nullptr;
   Display* display = nullptr;  // none: nothing is shown
   SoundOutput* sound = nullptr;
   Pacer* pacer = nullptr;  // none: virtual time runs as fast as the game computes
+  FrameWatcher* watcher = nullptr;
 };
+
+// A picture hash is recorded (and watched) every this many shown frames.
+inline constexpr long kCheckEvery = 35;
 
 // A replay's expectations: the picture hash at given frames, and how the session ended.
 struct ReplayChecks {

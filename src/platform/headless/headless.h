@@ -24,6 +24,9 @@ struct Options {
   std::string snapExit;        // PNG of the display when the run ends
   std::string recordFile;      // where to write a replay file of the run
   std::optional<common::Replay> replay;  // a replay to play instead of script and clock
+  bool realtime = false;                 // hold virtual time to the wall clock
+  // Changes the run just before it starts, as an online session does.
+  std::function<void(machine::Options&, machine::Parts&)> adapt;
 };
 
 // Runs body on a fresh headless machine; returns the program's exit status

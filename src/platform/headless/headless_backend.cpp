@@ -4,6 +4,7 @@
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/realtime_pacer.h"
 
 namespace platform::headless {
 
@@ -28,6 +29,9 @@ int Run(const Options& options, const std::function<void()>& body) {
   common::ScriptKeys source(std::move(keys));
   machine::Parts parts;
   parts.keys = &source;
+  RealtimePacer pacer;
+  if (options.realtime) parts.pacer = &pacer;
+  if (options.adapt) options.adapt(run, parts);
   const int status = machine::Run(run, parts, body);
   if (!options.traceFile.empty()) machine::WriteTrace(options.traceFile);
   return status;

@@ -11,12 +11,16 @@
 #include "platform/common/game_files.h"
 #include "platform/common/replay.h"
 #include "platform/headless/headless.h"
+#include "platform/net/online.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: gravlok-headless [--dir DIR] [--data DIR] [--user DIR] [--script FILE] [--clock S] [--until S]"
-    " [--trace FILE] [--snap T=FILE]... [--snap-exit FILE] [--record FILE] [--replay FILE]";
+    " [--trace FILE] [--snap T=FILE]... [--snap-exit FILE] [--record FILE] [--replay FILE]"
+    " [--host [PORT] | --join HOST[:PORT]] [--no-data-check] [--realtime]";
+// How long a host waits for its guest, and a guest for its host.
+constexpr double kConnectSeconds = 30;
 
 int BadCommandLine(const std::string& message) {
   std::cerr << "gravlok-headless: " << message << "\n" << kUsage << "\n";
@@ -38,21 +42,38 @@ bool ReadText(const std::string& file, std::string& text) {
   return !in.bad();
 }
 
+// Replays and online sessions read the data before the run starts.
+void UseDirectories(const platform::headless::Options& options) {
+  platform::common::SetGameDirs(options.dataDir.empty() ? options.dir : options.dataDir,
+                                options.userDir.empty() ? options.dir : options.userDir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::headless::Options options;
   std::string replayFile;
   bool untilGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
+  platform::net::OnlineOptions online;
+  const std::vector<std::string> arguments(argv, argv + argc);
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string option = arguments[i];
+    std::string onlineError;
+    if (platform::net::ParseOnlineOption(arguments, i, online, onlineError)) {
+      if (!onlineError.empty()) return BadCommandLine(onlineError);
+      continue;
+    }
+    if (option == "--realtime") {
+      options.realtime = true;
+      continue;
+    }
     if (option != "--dir" && option != "--data" && option != "--user" && option != "--script" &&
         option != "--clock" && option != "--until" && option != "--trace" && option != "--snap" &&
         option != "--snap-exit" && option != "--record" && option != "--replay") {
       return BadCommandLine("unknown option " + option);
     }
-    if (i + 1 >= argc) return BadCommandLine(option + " needs a value");
-    const std::string value = argv[++i];
+    if (i + 1 >= arguments.size()) return BadCommandLine(option + " needs a value");
+    const std::string value = arguments[++i];
     if (option == "--dir") {
       options.dir = value;
     } else if (option == "--data") {
@@ -88,8 +109,7 @@ int main(int argc, char** argv) {
   if (!replayFile.empty()) {
     std::string text;
     if (!ReadText(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
-    platform::common::SetGameDirs(options.dataDir.empty() ? options.dir : options.dataDir,
-                                  options.userDir.empty() ? options.dir : options.userDir);
+    UseDirectories(options);
     options.replay.emplace();
     if (!platform::common::ReadReplay(text, *options.replay, error)) {
       std::cerr << "gravlok-headless: cannot play " << replayFile << ": " << error << "\n";
@@ -98,5 +118,20 @@ int main(int argc, char** argv) {
     // A replay plays to its own end unless told otherwise.
     if (!untilGiven) options.until = 1e9;
   }
-  return platform::headless::Run(options, [] { RunProgram(); });
+  if (online.role == platform::net::OnlineOptions::Role::None) {
+    return platform::headless::Run(options, [] { RunProgram(); });
+  }
+  if (options.replay) return BadCommandLine("a replay is played alone");
+  UseDirectories(options);
+  platform::net::Session session;
+  platform::net::ConsoleWait wait(kConnectSeconds);
+  if (!session.Start(online, options.clock, wait, error)) {
+    std::cerr << "gravlok-headless: " << error << "\n";
+    return platform::net::kPeerLostStatus;
+  }
+  platform::net::ConsoleStallView view;
+  options.adapt = [&](platform::machine::Options& run, platform::machine::Parts& parts) {
+    session.Apply(run, parts, view);
+  };
+  return session.Finish(platform::headless::Run(options, [] { RunProgram(); }));
 }

@@ -20,6 +20,9 @@ constexpr OptionHelp kOptions[] = {
     {"--record FILE", "record this session into the replay file FILE"},
     {"--replay FILE", "watch the session recorded in FILE (the keyboard does nothing)"},
     {"--trace FILE", "write the session's events (files, keys, tones, frames) into FILE"},
+    {"--host [PORT]", "wait for the other player to join online, on PORT (default 7735, UDP)"},
+    {"--join HOST[:PORT]", "join the player who hosts on HOST"},
+    {"--no-data-check", "play online without comparing the data files first"},
 };
 
 bool ParsePositive(const std::string& text, int& value) {
@@ -67,6 +70,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.verbose = true;
       continue;
     }
+    std::string onlineError;
+    if (net::ParseOnlineOption(arguments, i, line.online, onlineError)) {
+      if (!onlineError.empty()) return Bad(onlineError);
+      continue;
+    }
     if (option != "--window" && option != "--dir" && option != "--record" && option != "--replay" &&
         option != "--trace") {
       return Bad("unknown option " + option);
@@ -101,7 +109,7 @@ std::string HelpText() {
   std::string text = UsageLine() + "\n\nA real-time tank battle for two players at one keyboard.\n\n";
   for (const OptionHelp& option : kOptions) {
     std::string name = option.option;
-    name.resize(16, ' ');
+    name.resize(20, ' ');
     text += "  " + name + option.meaning + "\n";
   }
   return text;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/online.h"
+
 namespace platform::sdl {
 
 struct WindowSize {
@@ -23,6 +25,7 @@ struct CommandLine {
   std::string recordFile;
   std::string replayFile;
   std::string traceFile;
+  net::OnlineOptions online;
 };
 
 // The arguments after the program's name.

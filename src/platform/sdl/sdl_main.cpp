@@ -17,8 +17,10 @@
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
 #include "platform/common/replay.h"
+#include "platform/net/online.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_command_line.h"
+#include "platform/sdl/sdl_online.h"
 
 namespace {
 
@@ -143,13 +145,29 @@ int main(int argc, char** argv) {
   std::optional<platform::common::ScriptKeys> replayKeys;
   if (!line.replayFile.empty() && !LoadReplay(line.replayFile, replayKeys, options)) return 2;
 
+  if (!line.replayFile.empty() && line.online.role != platform::net::OnlineOptions::Role::None) {
+    std::cerr << "gravlok: a replay is played alone\n" << platform::sdl::UsageLine() << "\n";
+    return 2;
+  }
   if (!platform::sdl::Start(line)) return 1;
+  const bool playOnline = line.online.role != platform::net::OnlineOptions::Role::None;
+  platform::net::Session session;
+  if (playOnline) {
+    platform::sdl::WindowConnectWait wait;
+    std::string error;
+    if (!session.Start(line.online, options.clock, wait, error)) {
+      std::cerr << "gravlok: " << error << "\n";
+      platform::sdl::Stop();
+      return platform::net::kPeerLostStatus;
+    }
+  }
   Speaker speaker;
   platform::sdl::WallPacer pacer;
   platform::sdl::LiveKeys liveKeys(pacer);
   WindowDisplay display(line.verbose, started, replayKeys ? nullptr : &liveKeys);
+  platform::sdl::OnlineDisplay onlineDisplay(pacer);
   platform::machine::Parts parts;
-  parts.display = &display;
+  parts.display = playOnline ? static_cast<platform::machine::Display*>(&onlineDisplay) : &display;
   parts.sound = &speaker;
   parts.pacer = &pacer;
   if (replayKeys) {
@@ -158,7 +176,8 @@ int main(int argc, char** argv) {
     parts.keys = &liveKeys;
     platform::sdl::UseLiveKeys(&liveKeys);
   }
-  const int status = platform::machine::Run(options, parts, [] { RunProgram(); });
+  if (playOnline) session.Apply(options, parts, onlineDisplay);
+  const int status = session.Finish(platform::machine::Run(options, parts, [] { RunProgram(); }));
   platform::sdl::UseLiveKeys(nullptr);
   platform::sdl::Stop();
   if (!line.traceFile.empty()) platform::machine::WriteTrace(line.traceFile);

@@ -1,0 +1,166 @@
+#include "platform/net/link.h"
+
+#include <chrono>
+
+#include <enet/enet.h>
+
+namespace platform::net {
+namespace {
+
+constexpr int kChannels = 2;
+constexpr int kReliableChannel = 0;
+constexpr int kInputChannel = 1;
+// A message bigger than this is no message of ours.
+constexpr std::size_t kMaxMessage = 8192;
+// Our own 10 s silence rule ends a session; ENet must not drop the peer first.
+constexpr enet_uint32 kEnetTimeoutMs = 15'000;
+
+struct Library {
+  Library() { ok = enet_initialize() == 0; }
+  ~Library() {
+    if (ok) enet_deinitialize();
+  }
+  bool ok = false;
+};
+
+bool StartEnet(std::string& error) {
+  static Library library;
+  if (!library.ok) error = "cannot start the network";
+  return library.ok;
+}
+
+// Keys go unreliable and are repeated until acknowledged; ENet's throttle must
+// not drop them on top of the network's losses.
+void Tune(ENetPeer* peer) {
+  enet_peer_timeout(peer, 0, kEnetTimeoutMs, kEnetTimeoutMs);
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+}
+
+}  // namespace
+
+struct Link::Enet {
+  ENetHost* host = nullptr;
+  ENetPeer* peer = nullptr;
+  bool gone = false;
+  ~Enet() {
+    if (host != nullptr) enet_host_destroy(host);
+  }
+};
+
+Link::Link(std::unique_ptr<Enet> enet) : enet_(std::move(enet)) {}
+
+Link::~Link() = default;
+
+std::unique_ptr<Link> Link::Host(int port, ConnectWait& wait, std::string& error) {
+  if (!StartEnet(error)) return nullptr;
+  auto enet = std::make_unique<Enet>();
+  ENetAddress address{};
+  address.host = ENET_HOST_ANY;
+  address.port = static_cast<enet_uint16>(port);
+  enet->host = enet_host_create(&address, 1, kChannels, 0, 0);
+  if (enet->host == nullptr) {
+    error = "cannot open port " + std::to_string(port);
+    return nullptr;
+  }
+  // Port 0 takes any free port; the message names the one taken.
+  if (port == 0 && enet_socket_get_address(enet->host->socket, &address) == 0) port = address.port;
+  const std::string message = "Waiting for the other player on port " + std::to_string(port) + " ...";
+  while (wait.KeepWaiting(message)) {
+    ENetEvent event;
+    if (enet_host_service(enet->host, &event, 50) <= 0) continue;
+    if (event.type == ENET_EVENT_TYPE_CONNECT) {
+      enet->peer = event.peer;
+      Tune(enet->peer);
+      return std::unique_ptr<Link>(new Link(std::move(enet)));
+    }
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+  }
+  error = "gave up waiting";
+  return nullptr;
+}
+
+std::unique_ptr<Link> Link::Join(const std::string& hostName, int port, ConnectWait& wait, std::string& error) {
+  if (!StartEnet(error)) return nullptr;
+  auto enet = std::make_unique<Enet>();
+  enet->host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+  ENetAddress address{};
+  if (enet->host == nullptr || enet_address_set_host(&address, hostName.c_str()) != 0) {
+    error = "cannot find " + hostName;
+    return nullptr;
+  }
+  address.port = static_cast<enet_uint16>(port);
+  enet->peer = enet_host_connect(enet->host, &address, kChannels, 0);
+  if (enet->peer == nullptr) {
+    error = "cannot reach " + hostName;
+    return nullptr;
+  }
+  const std::string message = "Connecting to " + hostName + " port " + std::to_string(port) + " ...";
+  while (wait.KeepWaiting(message)) {
+    ENetEvent event;
+    if (enet_host_service(enet->host, &event, 50) <= 0) continue;
+    if (event.type == ENET_EVENT_TYPE_CONNECT) {
+      Tune(enet->peer);
+      return std::unique_ptr<Link>(new Link(std::move(enet)));
+    }
+    if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+      error = "no game is hosted at " + hostName + " port " + std::to_string(port);
+      return nullptr;
+    }
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+  }
+  error = "gave up connecting";
+  return nullptr;
+}
+
+void Link::Send(const Bytes& message, bool reliable) {
+  if (enet_->gone) return;
+  ENetPacket* packet = enet_packet_create(message.data(), message.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (enet_peer_send(enet_->peer, reliable ? kReliableChannel : kInputChannel, packet) != 0) {
+    enet_packet_destroy(packet);
+  }
+  enet_host_flush(enet_->host);
+}
+
+Link::Event Link::Receive(int ms, Bytes& message) {
+  if (enet_->gone) return Event::Gone;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    ENetEvent event;
+    if (enet_host_service(enet_->host, &event, static_cast<enet_uint32>(std::max<long long>(0, left))) <= 0) {
+      return Event::None;
+    }
+    if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+      enet_->gone = true;
+      return Event::Gone;
+    }
+    if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+    const bool fits = event.packet->dataLength <= kMaxMessage;
+    if (fits) message.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+    enet_packet_destroy(event.packet);
+    if (!fits) message.clear();  // an empty message is of no kind: the reader refuses it
+    return Event::Message;
+  }
+}
+
+void Link::Close(int ms) {
+  if (enet_->gone) return;
+  enet_peer_disconnect_later(enet_->peer, 0);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  ENetEvent event;
+  while (std::chrono::steady_clock::now() < end) {
+    if (enet_host_service(enet_->host, &event, 20) <= 0) continue;
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    if (event.type == ENET_EVENT_TYPE_DISCONNECT) break;
+  }
+  enet_peer_reset(enet_->peer);
+  enet_->gone = true;
+}
+
+std::uint64_t Link::BytesSent() const { return enet_->host->totalSentData; }
+
+std::uint64_t Link::PacketsSent() const { return enet_->host->totalSentPackets; }
+
+int Link::RoundTripMs() const { return static_cast<int>(enet_->peer->roundTripTime); }
+
+}  // namespace platform::net

@@ -1,0 +1,135 @@
+#include "platform/net/online.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "platform/common/game_files.h"
+#include "platform/common/replay.h"
+#include "platform/net/handshake.h"
+#include "platform/net/shared_setup.h"
+
+namespace platform::net {
+namespace {
+
+bool ParsePort(const std::string& text, int& port) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  port = std::stoi(text);
+  return port <= 65535;
+}
+
+}  // namespace
+
+struct Session::Agreed {
+  bool host = false;
+  Welcome welcome;
+  double roundTripMs = 0;
+  std::string recordFile;
+};
+
+Session::Session() = default;
+Session::~Session() = default;
+
+bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i, OnlineOptions& online,
+                       std::string& error) {
+  const std::string& option = arguments[i];
+  if (option == "--no-data-check") {
+    online.compareData = false;
+    return true;
+  }
+  if (option != "--host" && option != "--join") return false;
+  if (online.role != OnlineOptions::Role::None) {
+    error = "--host and --join go alone";
+    return true;
+  }
+  if (option == "--host") {
+    online.role = OnlineOptions::Role::Host;
+    if (i + 1 < arguments.size() && arguments[i + 1].rfind('-', 0) != 0 && !ParsePort(arguments[++i], online.port)) {
+      error = "bad port " + arguments[i];
+    }
+    return true;
+  }
+  online.role = OnlineOptions::Role::Guest;
+  if (i + 1 >= arguments.size()) {
+    error = "--join needs HOST[:PORT]";
+    return true;
+  }
+  const std::string& value = arguments[++i];
+  const std::size_t colon = value.rfind(':');
+  online.address = value.substr(0, colon);
+  if (colon != std::string::npos && !ParsePort(value.substr(colon + 1), online.port)) error = "bad port in " + value;
+  if (online.address.empty()) error = "--join needs HOST[:PORT]";
+  return true;
+}
+
+bool Session::Start(const OnlineOptions& online, double clock, ConnectWait& wait, std::string& error) {
+  agreed_ = std::make_unique<Agreed>();
+  agreed_->host = online.role == OnlineOptions::Role::Host;
+  link_ = agreed_->host ? Link::Host(online.port, wait, error) : Link::Join(online.address, online.port, wait, error);
+  if (!link_) return false;
+  Hello hello;
+  hello.build = common::BuildVersion();
+  if (online.compareData) hello.data = common::DataHash();
+  bool started = false;
+  if (agreed_->host) {
+    agreed_->welcome.clock = clock;
+    agreed_->welcome.setup = WithComputerOff(common::ReadGameFile("setup.dat", kMaxSetupBytes));
+    if (agreed_->welcome.setup && agreed_->welcome.setup->size() > kMaxSetupBytes) {
+      error = "setup.dat is too large to share";
+    } else {
+      started = HostHandshake(*link_, hello, agreed_->welcome, agreed_->roundTripMs, error);
+    }
+  } else {
+    started = GuestHandshake(*link_, hello, agreed_->welcome, error);
+  }
+  if (!started) {
+    link_->Close(1000);
+    return false;
+  }
+  std::cerr << "Playing online as the " << (agreed_->host ? "host (player 2, the right tank)" : "guest (player 1, the left tank)")
+            << ", input delay " << agreed_->welcome.delayFrames << " frames";
+  if (agreed_->host) std::fprintf(stderr, " for a round trip of %.1f ms", agreed_->roundTripMs);
+  std::cerr << std::endl;
+  return true;
+}
+
+void Session::Apply(machine::Options& options, machine::Parts& parts, StallView& view) {
+  options.clock = agreed_->welcome.clock;
+  // Both play the host's setup.dat, as the game would read it from the disk;
+  // neither side's own file is written by a session.
+  options.holdSetup = true;
+  options.setup = agreed_->welcome.setup;
+  // Every session is recorded, so one that falls out of step can be examined.
+  if (options.recordFile.empty()) options.recordFile = common::UserDir() + "/last-online.replay";
+  agreed_->recordFile = options.recordFile;
+  lockstep_ = std::make_unique<Lockstep>(*link_, *parts.keys, agreed_->host, agreed_->welcome.delayFrames, view);
+  parts.keys = lockstep_.get();
+  parts.watcher = lockstep_.get();
+}
+
+int Session::Finish(int status) {
+  if (!lockstep_) return status;
+  status = lockstep_->Finish(status);
+  const LockstepFigures figures = lockstep_->Figures();
+  const double seconds = std::max(figures.seconds, 1e-3);
+  std::fprintf(stderr, "Online: %ld stalls, %.2f s stalled in %.1f s; sent %.0f bytes/s, %.1f packets/s\n",
+               figures.stalls, figures.stalledSeconds, figures.seconds,
+               static_cast<double>(link_->BytesSent()) / seconds, static_cast<double>(link_->PacketsSent()) / seconds);
+  if (status == kOutOfStepStatus) std::cerr << "The session is recorded in " << agreed_->recordFile << "\n";
+  return status;
+}
+
+ConsoleWait::ConsoleWait(double seconds)
+    : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000))) {}
+
+bool ConsoleWait::KeepWaiting(const std::string& message) {
+  if (message != shown_) std::cerr << message << std::endl;
+  shown_ = message;
+  return std::chrono::steady_clock::now() < end_;
+}
+
+void ConsoleStallView::Waiting(bool on) {
+  if (on) std::cerr << "Waiting for the other player" << std::endl;
+}
+
+}  // namespace platform::net

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/common/key_script.h"
+#include "platform/net/wire.h"
+#include "support/battle_setup.h"
+#include "support/game_fixture.h"
+#include "support/online_pair.h"
+
+namespace {
+
+using platform::machine::TimedKey;
+
+// The one script both games played: each side's keys a delay later, the host's first at one instant.
+std::string MergedScript(const std::string& host, const std::string& guest, int delayFrames) {
+  std::vector<TimedKey> hostKeys, guestKeys;
+  std::string error;
+  EXPECT_TRUE(platform::common::ParseScriptKeys(host, hostKeys, error)) << error;
+  EXPECT_TRUE(platform::common::ParseScriptKeys(guest, guestKeys, error)) << error;
+  std::vector<TimedKey> keys = hostKeys;
+  keys.insert(keys.end(), guestKeys.begin(), guestKeys.end());
+  std::stable_sort(keys.begin(), keys.end(), [](const TimedKey& a, const TimedKey& b) { return a.time < b.time; });
+  std::string script;
+  for (const TimedKey& key : keys) {
+    script += platform::common::ScriptTime(key.time + delayFrames * platform::machine::kUnitsPerSecond / 35) + " " +
+              platform::common::WordFromKey(key.key) + "\n";
+  }
+  return script;
+}
+
+int KeysTaken(const std::vector<std::string>& trace) { return static_cast<int>(TraceEvents(trace, "key").size()); }
+
+// A game directory whose setup.dat has two humans, 2 specials, player 1 at 15 health.
+std::string TwoPlayerDir() {
+  const std::string dir = MakeGameDir();
+  WriteSetup(dir, 2, 0, 15, 95);
+  return dir;
+}
+
+// One byte of every battlefield changed, as a damaged or edited copy would be.
+void ChangeTheMaps(const std::string& dir) {
+  for (const char* map : {"pcx/map01.pcx", "pcx/map02.pcx", "pcx/map03.pcx", "pcx/map04.pcx"}) {
+    std::vector<unsigned char> bytes = ReadGameFile(dir, map);
+    ASSERT_GT(bytes.size(), 2000u) << map;
+    bytes[bytes.size() / 2] ^= 1;
+    WriteGameFile(dir, map, std::string(bytes.begin(), bytes.end()));
+  }
+}
+
+constexpr const char* kMatchHost = "9 enter\n12 6\n13 enter\n15 5\n";  // start, tank 2, special
+constexpr const char* kMatchGuest = "11 space\n14 q\n";               // tank 1, special
+
+struct SessionCase {
+  const char* name;
+  std::string host;
+  std::string guest;         // keys that count
+  std::string guestDropped;  // keys pressed where they do not count
+  double until;
+  int status;
+};
+
+TEST(OnlinePlay, BothGamesPlayTheMergedScriptOverLoopback) {
+  const std::vector<SessionCase> cases = {
+      {"front end: options and about pages; the guest's menu keys do not count",
+       "9 down\n9.4 enter\n10.5 esc\n11.5 down\n11.9 down\n12.3 enter\n13.5 esc\n", "", "9.2 w\n10 s\n12 enter\n", 16, 3},
+      {"selections and a match with hits ending in the finishing move",
+       std::string(kMatchHost) + "17 +\n17.3 +\n17.6 5\n18.5 5\n27 0\n", kMatchGuest, "", 34, 3},
+      {"pause: only the host's key ends it; both tanks move before and after",
+       std::string(kMatchHost) + "16.5 8\n17 p\n19 2\n19.5 4\n", std::string(kMatchGuest) + "16 w\n20 s\n20.5 r\n",
+       "18 d\n", 22, 3},
+      {"the credits to the end of the program", "9 up\n9.4 enter\n", "", "9.2 enter\n", 200, 0},
+  };
+  std::vector<OnlineSide> hosts(cases.size()), guests(cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    hosts[i].dir = TwoPlayerDir();
+    hosts[i].script = cases[i].host;
+    guests[i].dir = TwoPlayerDir();
+    guests[i].script = cases[i].guest + cases[i].guestDropped;
+    const int port = StartHost(hosts[i], cases[i].until);
+    ASSERT_NE(port, 0) << cases[i].name;
+    StartGuest(guests[i], port, cases[i].until);
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const SessionCase& c = cases[i];
+    Finish(guests[i], 60);
+    Finish(hosts[i], 60);
+    EXPECT_EQ(hosts[i].status, c.status) << c.name << "\n" << hosts[i].errors;
+    EXPECT_EQ(guests[i].status, c.status) << c.name << "\n" << guests[i].errors;
+    ASSERT_FALSE(hosts[i].trace.empty()) << c.name;
+    EXPECT_TRUE(hosts[i].trace == guests[i].trace) << c.name;
+    const int delay = ReportedDelay(hosts[i]);
+    EXPECT_EQ(delay, ReportedDelay(guests[i])) << c.name;
+    EXPECT_GE(delay, 2) << c.name;
+    const GameRun alone = RunGameIn(TwoPlayerDir(), MergedScript(c.host, c.guest, delay), c.until);
+    EXPECT_TRUE(alone.trace == hosts[i].trace) << c.name;
+    EXPECT_EQ(alone.status, c.status) << c.name;
+    EXPECT_EQ(KeysTaken(hosts[i].trace), KeysTaken(alone.trace)) << c.name;
+    // Both sides record the same session, which plays alone as a replay.
+    EXPECT_EQ(ReadGameFile(hosts[i].dir, "last-online.replay"), ReadGameFile(guests[i].dir, "last-online.replay"))
+        << c.name;
+  }
+}
+
+TEST(OnlinePlay, AKilledPeerEndsTheOtherWithStatusFiveWithinTwelveSeconds) {
+  OnlineSide host, guest;
+  host.dir = TwoPlayerDir();
+  host.script = kMatchHost;
+  host.extra = {"--realtime"};
+  guest.dir = TwoPlayerDir();
+  guest.script = kMatchGuest;
+  guest.extra = {"--realtime"};
+  const int port = StartHost(host, 300);
+  ASSERT_NE(port, 0);
+  StartGuest(guest, port, 300);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ::kill(guest.pid, SIGKILL);
+  const auto killed = std::chrono::steady_clock::now();
+  Finish(host, 20);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+  Finish(guest, 1);
+  EXPECT_EQ(host.status, 5) << host.errors;
+  EXPECT_LT(seconds, 12.0);
+  EXPECT_NE(host.errors.find("Waiting for the other player"), std::string::npos) << host.errors;
+  EXPECT_NE(host.errors.find("The other player left"), std::string::npos) << host.errors;
+}
+
+TEST(OnlinePlay, DifferentDataIsRefusedAtTheStart) {
+  OnlineSide host, guest;
+  host.dir = TwoPlayerDir();
+  guest.dir = TwoPlayerDir();
+  ChangeTheMaps(guest.dir);
+  PlayOnline(host, guest, 30, 20);
+  for (const OnlineSide* side : {&host, &guest}) {
+    EXPECT_EQ(side->status, 5) << side->errors;
+    EXPECT_NE(side->errors.find("data files differ"), std::string::npos) << side->errors;
+    EXPECT_TRUE(side->trace.empty());
+  }
+}
+
+TEST(OnlinePlay, ChangedDataOnOneSideEndsBothOutOfStepWithARecordingEach) {
+  OnlineSide host, guest;
+  host.dir = TwoPlayerDir();
+  host.script = kMatchHost;
+  host.extra = {"--no-data-check"};
+  guest.dir = TwoPlayerDir();
+  guest.script = kMatchGuest;
+  guest.extra = {"--no-data-check"};
+  ChangeTheMaps(guest.dir);
+  PlayOnline(host, guest, 40, 30);
+  EXPECT_EQ(host.status, 6) << host.errors;
+  EXPECT_EQ(guest.status, 6) << guest.errors;
+  // The battlefield is first on view when the match starts; the next picture check catches it.
+  std::size_t firstField = 0;
+  for (const std::string& line : host.trace) {
+    if (line.find(" copy pcx/map0") != std::string::npos) break;
+    ++firstField;
+  }
+  ASSERT_LT(firstField, host.trace.size());
+  long framesBefore = 0;
+  for (std::size_t i = 0; i < firstField; ++i) framesBefore += TraceEvents({host.trace[i]}, "frame").size();
+  const std::string expected = "Out of step at frame " + std::to_string((framesBefore / 35 + 1) * 35);
+  EXPECT_NE(host.errors.find(expected), std::string::npos) << expected << "\n" << host.errors;
+  EXPECT_NE(guest.errors.find(expected), std::string::npos) << expected << "\n" << guest.errors;
+  for (const OnlineSide* side : {&host, &guest}) {
+    EXPECT_NE(side->errors.find("The session is recorded in"), std::string::npos) << side->errors;
+    EXPECT_FALSE(ReadGameFile(side->dir, "last-online.replay").empty());
+  }
+}
+
+TEST(OnlineWire, MessagesOutOfShapeOrRangeAreRefused) {
+  using namespace platform::net;
+  Input input;
+  input.horizon = 100;
+  input.keys = {{50, "a"}, {60, std::string("\0K", 2)}};
+  const Bytes good = Encode(input);
+  Input decoded;
+  ASSERT_TRUE(Decode(good, decoded));
+  EXPECT_EQ(decoded.keys.size(), 2u);
+  EXPECT_EQ(decoded.keys[1].key, std::string("\0K", 2));
+
+  const auto with = [&](std::size_t at, std::uint8_t value) {
+    Bytes bytes = good;
+    bytes[at] = value;
+    return bytes;
+  };
+  Bytes longer = good;
+  longer.push_back(0);
+  Bytes shorter(good.begin(), good.end() - 1);
+  Input outOfOrder = input;
+  outOfOrder.keys = {{60, "a"}, {50, "b"}};
+  Input pastPromise = input;
+  pastPromise.keys = {{150, "a"}};
+  Input badKey = input;
+  badKey.keys = {{50, std::string("\0", 1)}};
+  Input tooMany = input;
+  tooMany.keys.assign(kMaxKeysPerInput + 1, {50, "a"});
+  const std::vector<std::pair<const char*, Bytes>> bad = {
+      {"empty", {}},
+      {"a byte more", longer},
+      {"a byte less", shorter},
+      {"another kind", with(0, static_cast<std::uint8_t>(Kind::Check))},
+      {"a horizon beyond any time", with(8, 0xff)},
+      {"keys out of order", Encode(outOfOrder)},
+      {"a key past its promise", Encode(pastPromise)},
+      {"NUL alone", Encode(badKey)},
+      {"too many keys", Encode(tooMany)},
+  };
+  for (const auto& [name, bytes] : bad) EXPECT_FALSE(Decode(bytes, decoded)) << name;
+
+  Welcome welcome;
+  welcome.clock = 1234.5;
+  welcome.setup = Bytes{'"', 'a', '"'};
+  Welcome back;
+  ASSERT_TRUE(Decode(Encode(welcome), back));
+  EXPECT_EQ(back.clock, 1234.5);
+  EXPECT_EQ(back.setup, welcome.setup);
+  for (const double clock : {-1.0, 86'400.0, 1e300}) {
+    welcome.clock = clock;
+    EXPECT_FALSE(Decode(Encode(welcome), back)) << clock;
+  }
+  welcome.clock = 0;
+  welcome.delayFrames = 1;
+  EXPECT_FALSE(Decode(Encode(welcome), back)) << "a delay below two frames";
+  welcome.delayFrames = 2;
+  welcome.setup = Bytes(kMaxSetupBytes + 1, ' ');
+  EXPECT_FALSE(Decode(Encode(welcome), back)) << "an oversized setup.dat";
+
+  Check check;
+  EXPECT_TRUE(Decode(Encode(Check{70, 5}), check));
+  EXPECT_FALSE(Decode(Encode(Check{71, 5}), check)) << "a frame between checks";
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "support/online_pair.h"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/game_fixture.h"
+
+namespace {
+
+std::string ReadText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Spawn(OnlineSide& side, std::vector<std::string> arguments, double until) {
+  WriteGameFile(side.dir, "own.script", side.script);
+  arguments.insert(arguments.end(), {"--dir", side.dir, "--script", side.dir + "/own.script", "--until",
+                                     std::to_string(until), "--trace", side.dir + "/trace.txt"});
+  arguments.insert(arguments.end(), side.extra.begin(), side.extra.end());
+  const std::string errors = side.dir + "/stderr.txt";
+  side.pid = ::fork();
+  if (side.pid != 0) return;
+  const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int null = ::open("/dev/null", O_RDWR);
+  ::dup2(err, 2);
+  ::dup2(null, 1);
+  ::dup2(null, 0);
+  std::vector<char*> argv;
+  std::string program = GRAVLOK_HEADLESS_EXE;
+  argv.push_back(program.data());
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+int StartHost(OnlineSide& host, double until) {
+  Spawn(host, {"--host", "0"}, until);
+  const std::regex port("on port ([0-9]+)");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    std::smatch found;
+    const std::string errors = ReadText(host.dir + "/stderr.txt");
+    if (std::regex_search(errors, found, port)) return std::stoi(found[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+void StartGuest(OnlineSide& guest, int port, double until) {
+  Spawn(guest, {"--join", "127.0.0.1:" + std::to_string(port)}, until);
+}
+
+void Finish(OnlineSide& side, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int result = 0;
+  while (::waitpid(side.pid, &result, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      ::kill(side.pid, SIGKILL);
+      ::waitpid(side.pid, &result, 0);
+      result = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  side.status = result != -1 && WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  side.errors = ReadText(side.dir + "/stderr.txt");
+  std::istringstream lines(ReadText(side.dir + "/trace.txt"));
+  side.trace.clear();
+  for (std::string line; std::getline(lines, line);) side.trace.push_back(line);
+}
+
+void PlayOnline(OnlineSide& host, OnlineSide& guest, double until, double seconds) {
+  const int port = StartHost(host, until);
+  if (port != 0) StartGuest(guest, port, until);
+  if (port != 0) Finish(guest, seconds);
+  Finish(host, seconds);
+}
+
+int ReportedDelay(const OnlineSide& side) {
+  std::smatch found;
+  if (!std::regex_search(side.errors, found, std::regex("input delay ([0-9]+) frames"))) return 0;
+  return std::stoi(found[1]);
+}

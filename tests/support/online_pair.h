@@ -1,0 +1,30 @@
+#pragma once
+// Two gravlok-headless processes playing one online session over loopback:
+// the host on a free port, the guest joining it.
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+struct OnlineSide {
+  std::string dir;     // its game directory
+  std::string script;  // its own player's keys
+  std::vector<std::string> extra;  // more options
+  pid_t pid = -1;
+  int status = -1;     // -1: still running when the test gave up on it
+  std::string errors;  // what it wrote on standard error
+  std::vector<std::string> trace;
+};
+
+// Starts the host and waits until it names its port; returns the port, 0 when it named none.
+int StartHost(OnlineSide& host, double until);
+void StartGuest(OnlineSide& guest, int port, double until);
+// Waits up to seconds for the side to end, then kills it; reads its errors and trace.
+void Finish(OnlineSide& side, double seconds);
+
+// Both sides from start to end.
+void PlayOnline(OnlineSide& host, OnlineSide& guest, double until, double seconds = 60);
+
+// The input delay a side reported, in frames; 0 when it reported none.
+int ReportedDelay(const OnlineSide& side);
