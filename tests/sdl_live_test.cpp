@@ -10,6 +10,7 @@
 
 #include "support/game_fixture.h"
 #include "support/processes.h"
+#include "support/sdl_window.h"
 #include "support/x_server.h"
 
 namespace fs = std::filesystem;
@@ -18,42 +19,18 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The real window on an X server of its own, without a sound device. The X and GL
-// libraries leave allocations behind at exit that no suppression can name, so
-// leak checking (only) is off for this child; the headless replay keeps it.
-Child Game(const XServer& x, const fs::path& dir, std::vector<std::string> arguments) {
-  Child game;
-  game.argv = {(dir / "gravlok").string()};
-  game.argv.insert(game.argv.end(), arguments.begin(), arguments.end());
-  game.env = {x.DisplayVariable(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-  game.err = (dir / ("stderr-" + std::to_string(arguments.size()) + ".txt")).string();
-  return game;
-}
-
-bool WindowAppears(const XServer& x) {
-  for (int wait = 0; wait < 100; ++wait) {
-    if (x.Xdotool("search --name Gravlok")) return true;
-    std::this_thread::sleep_for(milliseconds(100));
-  }
-  return false;
-}
-
 // Keys as a player presses them, at wall-clock moments after the window opened.
 void Play(const XServer& x) {
-  struct Step {
-    int atMs;
-    const char* xdotool;
+  const std::pair<int, const char*> presses[] = {
+      {9000, "key Return"},    {10000, "key F12"},      {11000, "key Return"},  {12500, "key space"},
+      {13000, "key KP_6"},     {13500, "key Return"},   {14500, "key q"},       {15000, "key KP_5"},
+      {16500, "keydown d"},    {17200, "keydown KP_4"}, {18200, "keyup KP_4"},  {18600, "keyup d"},
+      {19200, "key Escape"},
   };
-  const Step steps[] = {
-      {9000, "key Return"},    {10000, "key F12"},      {11000, "key Return"},   {12500, "key space"},  {13000, "key KP_6"},
-      {13500, "key Return"},   {14500, "key q"},         {15000, "key KP_5"},   {16500, "keydown d"},
-      {17200, "keydown KP_4"}, {18200, "keyup KP_4"},    {18600, "keyup d"},    {19200, "key Escape"},
-  };
+  std::vector<KeyStep> steps;
+  for (const auto& [atMs, action] : presses) steps.push_back({&x, atMs, action});
   const auto start = std::chrono::steady_clock::now();
-  for (const Step& step : steps) {
-    std::this_thread::sleep_until(start + milliseconds(step.atMs));
-    x.Xdotool(std::string("search --name Gravlok ") + step.xdotool + " --window %1");
-  }
+  PlaySteps(steps, start);
   std::this_thread::sleep_until(start + milliseconds(20500));
 }
 
@@ -79,17 +56,17 @@ TEST(SdlLive, ASessionPlayedInTheWindowReplaysTheSameEverywhere) {
   const XServer x;
   if (!x.Running()) GTEST_SKIP() << "Xvfb could not be started";
   const fs::path dir = MakeGameDir();
-  fs::copy_file(GRAVLOK_SDL_EXE, dir / "gravlok");
   const std::string replay = (dir / "session.replay").string();
 
-  const pid_t pid = Start(Game(x, dir, {"--record", replay, "--trace", (dir / "live.trace").string()}));
+  const Child live = WindowGame(x, dir, "live", {"--record", replay, "--trace", (dir / "live.trace").string()});
+  const pid_t pid = Start(live);
   ASSERT_NE(pid, 0);
   ASSERT_TRUE(WindowAppears(x));
   Play(x);
   ::kill(pid, SIGTERM);  // as closing the window
   int status = 0;
   if (!EndedWithin(pid, milliseconds(5000), status)) Stop(pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText((dir / "stderr-4.txt").string());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(live.err);
 
   const std::string recorded = FileText(replay);
   EXPECT_NE(recorded.find("# check 35 "), std::string::npos);
@@ -115,7 +92,7 @@ TEST(SdlLive, ASessionPlayedInTheWindowReplaysTheSameEverywhere) {
   EXPECT_EQ(FileText((dir / "replay.trace").string()), FileText((dir / "live.trace").string()));
 
   // Watched in the window at real speed, it ends by itself where the session ended.
-  const Child watch = Game(x, dir, {"--replay", replay});
+  const Child watch = WindowGame(x, dir, "watch", {"--replay", replay});
   EXPECT_EQ(RunToEnd(watch, milliseconds(60000)), 0) << FileText(watch.err);
   EXPECT_EQ(FileText(watch.err).find("out of step"), std::string::npos);
   fs::remove_all(dir);
