@@ -1,0 +1,35 @@
+#include <array>
+#include <cstdint>
+
+#include <emscripten.h>
+
+#include "platform/web/web_backend.h"
+
+namespace platform::web {
+namespace {
+
+// clang-format off
+EM_JS(void, DrawOnCanvas, (const std::uint8_t* rgba, int width, int height), {
+  Module.page.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+});
+// clang-format on
+
+}  // namespace
+
+void CanvasDisplay::Show(const Surface& video, const common::DacLevels& dac) {
+  std::array<std::array<std::uint8_t, 4>, 256> colours;
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = {common::EightBitLevel(dac[i][0]), common::EightBitLevel(dac[i][1]),
+                  common::EightBitLevel(dac[i][2]), 255};
+  }
+  std::vector<std::uint8_t> rgba(kScreenWidth * kScreenHeight * 4);
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    const auto& colour = colours[video[i]];
+    std::copy(colour.begin(), colour.end(), rgba.begin() + 4 * i);
+  }
+  if (rgba == rgba_) return;
+  rgba_ = std::move(rgba);
+  DrawOnCanvas(rgba_.data(), kScreenWidth, kScreenHeight);
+}
+
+}  // namespace platform::web
