@@ -69,8 +69,10 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   await page.waitForFunction(() => gravlok.saves > 0, null, { timeout: 10_000 });
   assert.ok(await page.isVisible('#end'));
   assert.equal(await page.textContent('#end'), 'The game has endedPlay again');
-  const drawnSinceMenu = await page.evaluate(() => gravlok.drawTimes.length);
-  assert.ok(drawnSinceMenu > 500, `only ${drawnSinceMenu} pictures drawn`);
+  const drawn = await page.evaluate(() => gravlok.drawTimes.length);
+  assert.ok(drawn > 500, `only ${drawn} pictures drawn`);
+  const notes = await page.evaluate(() => gravlok.notes);
+  assert.ok(notes >= 10, `only ${notes} notes reached the audio context`);
   assert.ok((await canvasRgb(page)).every(level => level === 0), 'the picture ends black');
 
   await page.click('#restart');

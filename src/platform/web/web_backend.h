@@ -19,6 +19,7 @@ class CanvasDisplay : public machine::Display {
 
  private:
   std::vector<std::uint8_t> rgba_;  // the picture on the canvas
+  bool drawn_ = false;
 };
 
 // A square wave on the page's audio context, notes queued one after another.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -22,14 +23,16 @@ void CanvasDisplay::Show(const Surface& video, const common::DacLevels& dac) {
     colours[i] = {common::EightBitLevel(dac[i][0]), common::EightBitLevel(dac[i][1]),
                   common::EightBitLevel(dac[i][2]), 255};
   }
-  std::vector<std::uint8_t> rgba(kScreenWidth * kScreenHeight * 4);
+  rgba_.resize(kScreenWidth * kScreenHeight * 4);
+  bool changed = false;
   for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
     const auto& colour = colours[video[i]];
-    std::copy(colour.begin(), colour.end(), rgba.begin() + 4 * i);
+    auto pixel = rgba_.begin() + 4 * i;
+    changed = changed || !std::equal(colour.begin(), colour.end(), pixel);
+    std::copy(colour.begin(), colour.end(), pixel);
   }
-  if (rgba == rgba_) return;
-  rgba_ = std::move(rgba);
-  DrawOnCanvas(rgba_.data(), kScreenWidth, kScreenHeight);
+  if (changed || !drawn_) DrawOnCanvas(rgba_.data(), kScreenWidth, kScreenHeight);
+  drawn_ = true;
 }
 
 }  // namespace platform::web

@@ -13,8 +13,8 @@
   const startOverlay = document.getElementById('start');
   const endOverlay = document.getElementById('end');
 
-  // What the tests read: first frame, frame times, pauses, the end and its trace.
-  const gravlok = { ready: false, started: false, firstFrameMs: null, drawTimes: [], saves: 0,
+  // What the tests read: first frame, frame times, notes played, saves, pauses, the end and its trace.
+  const gravlok = { ready: false, started: false, firstFrameMs: null, drawTimes: [], notes: 0, saves: 0,
                     pausedAt: null, resume: null, status: null, trace: null };
   window.gravlok = gravlok;
 
@@ -46,6 +46,7 @@
         oscillator.connect(audio.volume);
         oscillator.start(start);
         oscillator.stop(start + sounding);
+      ++gravlok.notes;
       }
       audio.next = start + sounding + silent;
     },
