@@ -49,7 +49,11 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   const firstFrame = await page.evaluate(() => gravlok.firstFrameMs);
   assert.ok(firstFrame < 2000, `first frame ${firstFrame} ms after navigation`);
 
+  // Virtual time keeps to the page's clock: the title lasts its length, about 8.9 s.
+  const started = Date.now();
   await cursorAt(page, 1, 20_000);
+  const title = (Date.now() - started) / 1000;
+  assert.ok(title > 8 && title < 11, `the menu came ${title} s after the start`);
   await press(page, 'ArrowDown');
   await cursorAt(page, 2);
   await press(page, 'ArrowUp');
@@ -61,8 +65,10 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   await press(page, 'ArrowUp');
   await cursorAt(page, 4);
   await press(page, 'Enter');
-  // A key hurries the credits on.
   await page.waitForTimeout(2000);
+  const rolling = await canvasRgb(page);
+  assert.ok(!(await page.evaluate(menuCursorAt, 4)) && rolling.some(level => level > 0), 'the credits roll');
+  // A key hurries the credits on.
   await press(page, 'x');
   await page.waitForFunction(() => gravlok.status !== null, null, { timeout: 60_000 });
   assert.equal(await page.evaluate(() => gravlok.status), 0);
