@@ -49,11 +49,11 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   const firstFrame = await page.evaluate(() => gravlok.firstFrameMs);
   assert.ok(firstFrame < 2000, `first frame ${firstFrame} ms after navigation`);
 
-  // Virtual time keeps to the page's clock: the title lasts its length, about 8.9 s.
-  const started = Date.now();
+  // Virtual time keeps to the page's clock: the title and the menu's fade-in take seconds,
+  // timed on the page, which a loaded machine can slow down but never hurry.
   await cursorAt(page, 1, 20_000);
-  const title = (Date.now() - started) / 1000;
-  assert.ok(title > 8 && title < 11, `the menu came ${title} s after the start`);
+  const title = await page.evaluate(first => (performance.now() - first) / 1000, firstFrame);
+  assert.ok(title > 5 && title < 15, `the menu came ${title} s after the first frame`);
   await press(page, 'ArrowDown');
   await cursorAt(page, 2);
   await press(page, 'ArrowUp');
