@@ -98,13 +98,11 @@
       audio.context = new AudioContext();
       audio.volume = new GainNode(audio.context, { gain: 0.15 });
       audio.volume.connect(audio.context.destination);
-      canvas.focus();
     }
     Module.callMain(scripted ? scriptArguments() : ['--clock', String(secondsSinceMidnight())]);
   }
 
   window.Module = {
-    canvas,
     page,
     preRun: [() => {
       if (scripted) return;
