@@ -31,14 +31,14 @@ class PageSpeaker : public machine::SoundOutput {
 // Virtual time runs with the page's clock and slips when the game falls
 // behind. The browser's timers fire no sooner than 4 ms, so waits shorter
 // than that add up and the pacer sleeps once they reach it.
-class PagePacer : public machine::Pacer {
+class PagePacer : public machine::Pacer, public common::LiveClock {
  public:
   PagePacer();
   void SleepUntil(machine::Time t) override;
   // The virtual time the page's clock shows now.
-  machine::Time VirtualNow() const;
+  machine::Time VirtualNow() const override;
   // Hands the page its turn until a key event arrives or the clock reaches t.
-  void WaitForEvent(machine::Time t);
+  void WaitForEvent(machine::Time t) override;
 
  private:
   double WallAt(machine::Time t) const;  // in the page's milliseconds

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -71,15 +69,7 @@ void PageKeys::ReleaseAll() {
 void PageKeys::Collect(Time time, std::vector<machine::TimedKey>& keys) { held_.Collect(time, keys); }
 
 Time PageKeys::NextKeyTime(Time after, Time deadline) {
-  if (deadline <= after) return machine::kNever;
-  for (;;) {
-    if (held_.Pending()) return std::max(after + 1, std::min(pacer_.VirtualNow(), deadline));
-    const Time repeat = std::max(held_.NextRepeat(), after + 1);
-    if (repeat <= deadline && pacer_.VirtualNow() >= repeat) return repeat;
-    const Time limit = std::min(deadline, repeat);
-    if (limit != machine::kNever && pacer_.VirtualNow() >= limit) return machine::kNever;
-    pacer_.WaitForEvent(limit);
-  }
+  return common::NextHeldKeyTime(held_, pacer_, after, deadline);
 }
 
 }  // namespace platform::web
