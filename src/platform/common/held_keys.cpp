@@ -38,4 +38,16 @@ void HeldKeys::Collect(Time time, std::vector<machine::TimedKey>& keys) {
   due->second.nextRepeat = time + kRepeatPeriod;
 }
 
+Time NextHeldKeyTime(const HeldKeys& held, LiveClock& clock, Time after, Time deadline) {
+  if (deadline <= after) return machine::kNever;
+  for (;;) {
+    if (held.Pending()) return std::max(after + 1, std::min(clock.VirtualNow(), deadline));
+    const Time repeat = std::max(held.NextRepeat(), after + 1);
+    if (repeat <= deadline && clock.VirtualNow() >= repeat) return repeat;
+    const Time limit = std::min(deadline, repeat);
+    if (limit != machine::kNever && clock.VirtualNow() >= limit) return machine::kNever;
+    clock.WaitForEvent(limit);
+  }
+}
+
 }  // namespace platform::common

@@ -37,4 +37,17 @@ class HeldKeys {
   std::map<int, Held> held_;
 };
 
+// The wall clock a live source runs on, read as the machine's virtual time.
+class LiveClock {
+ public:
+  virtual ~LiveClock() = default;
+  virtual machine::Time VirtualNow() const = 0;
+  // Waits until an input event has been handled or the clock reaches t.
+  virtual void WaitForEvent(machine::Time t) = 0;
+};
+
+// A live source's NextKeyTime: when the next press or repeat of held enters,
+// waiting on the clock for it, no longer than the deadline.
+machine::Time NextHeldKeyTime(const HeldKeys& held, LiveClock& clock, machine::Time after, machine::Time deadline);
+
 }  // namespace platform::common

@@ -33,14 +33,14 @@ void UseLiveKeys(LiveKeys* keys);
 
 // Virtual time runs with the wall clock; when the game falls behind, it slips
 // rather than racing to catch up, so a late frame never brings a burst.
-class WallPacer : public machine::Pacer {
+class WallPacer : public machine::Pacer, public common::LiveClock {
  public:
   WallPacer();
   void SleepUntil(machine::Time t) override;
   // The virtual time the wall clock shows now.
-  machine::Time VirtualNow() const;
+  machine::Time VirtualNow() const override;
   // Waits on the event queue, handling what comes, until something arrives or the wall reaches t.
-  void WaitForEvent(machine::Time t);
+  void WaitForEvent(machine::Time t) override;
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_gamepad.h"
 
@@ -131,15 +129,7 @@ void LiveKeys::Collect(Time time, std::vector<machine::TimedKey>& keys) {
 }
 
 machine::Time LiveKeys::NextKeyTime(Time after, Time deadline) {
-  if (deadline <= after) return machine::kNever;
-  for (;;) {
-    if (held_.Pending()) return std::max(after + 1, std::min(pacer_.VirtualNow(), deadline));
-    const Time repeat = std::max(held_.NextRepeat(), after + 1);
-    if (repeat <= deadline && pacer_.VirtualNow() >= repeat) return repeat;
-    const Time limit = std::min(deadline, repeat);
-    if (limit != machine::kNever && pacer_.VirtualNow() >= limit) return machine::kNever;
-    pacer_.WaitForEvent(limit);
-  }
+  return common::NextHeldKeyTime(held_, pacer_, after, deadline);
 }
 
 }  // namespace platform::sdl

@@ -2,12 +2,12 @@
 #include <deque>
 #include <iostream>
 
+#include "platform/common/speaker.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
 namespace {
 
-constexpr long kTimerRate = 1'193'180;
 constexpr int kVolume = 3000;
 
 struct Note {
@@ -76,9 +76,7 @@ void CloseSound() {
 
 void PlayTone(int hertz, int soundingUnits, int silentUnits) {
   if (device == 0) return;
-  // The speaker sounds the timer's divided rate, not the exact frequency asked for.
-  const long divisor = hertz > 0 ? kTimerRate / hertz : 0;
-  const double sounded = divisor > 0 ? static_cast<double>(kTimerRate) / divisor : 0;
+  const double sounded = common::SpeakerHertz(hertz);
   const auto samples = [](int units) { return units > 0 ? static_cast<long>(units) * sampleRate / 400 : 0L; };
   SDL_LockAudioDevice(device);
   notes.push_back({sounded, samples(soundingUnits), samples(silentUnits)});

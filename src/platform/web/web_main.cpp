@@ -1,0 +1,123 @@
+// gravlok in a web page: the page starts it with the clock's reading, and for
+// a scripted run with a key script, a time limit and moments to pause at.
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <emscripten.h>
+
+#include "frame/startup.h"
+#include "platform/common/game_files.h"
+#include "platform/common/key_script.h"
+#include "platform/common/machine.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+namespace machine = platform::machine;
+
+struct PageOptions {
+  double clock = 36000.0;
+  std::optional<std::string> script;  // a scripted run on virtual time
+  double until = 600.0;
+  std::vector<machine::Time> pauses;
+};
+
+// clang-format off
+EM_JS(void, ReportEnd, (int status, const char* trace), {
+  Module.page.ended(status, UTF8ToString(trace));
+});
+// clang-format on
+
+bool ParseSeconds(const std::string& text, double& seconds) {
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(seconds);
+}
+
+bool ParseOptions(int argc, char** argv, PageOptions& options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    const std::string value = argv[i + 1];
+    double seconds = 0;
+    if (option == "--script") {
+      options.script = value;
+      continue;
+    }
+    if (!ParseSeconds(value, seconds)) return false;
+    if (option == "--clock") {
+      options.clock = seconds;
+    } else if (option == "--until") {
+      options.until = seconds;
+    } else if (option == "--pause") {
+      options.pauses.push_back(machine::Units(seconds));
+    } else {
+      return false;
+    }
+  }
+  return argc % 2 == 1;
+}
+
+std::string TraceText() {
+  std::string text;
+  for (const std::string& line : machine::Trace()) text += line + "\n";
+  return text;
+}
+
+// The script's keys on virtual time, drawing every frame; setup.dat stays in memory.
+int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display) {
+  std::vector<machine::TimedKey> keys;
+  std::string error;
+  if (!platform::common::ParseScriptKeys(*page.script, keys, error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  platform::common::ScriptKeys source(std::move(keys));
+  platform::web::PausingPacer pacer(page.pauses);
+  machine::Options options;
+  options.clock = page.clock;
+  options.until = machine::Units(page.until);
+  options.trace = true;
+  options.holdSetup = true;
+  options.setup = platform::common::ReadGameFile("setup.dat");
+  machine::Parts parts;
+  parts.keys = &source;
+  parts.display = &display;
+  parts.pacer = &pacer;
+  return machine::Run(options, parts, [] { RunProgram(); });
+}
+
+int RunLive(const PageOptions& page, platform::web::CanvasDisplay& display) {
+  platform::web::PagePacer pacer;
+  platform::web::PageKeys keys(pacer);
+  platform::web::PageSpeaker speaker;
+  machine::Options options;
+  options.clock = page.clock;
+  machine::Parts parts;
+  parts.keys = &keys;
+  parts.display = &display;
+  parts.sound = &speaker;
+  parts.pacer = &pacer;
+  return machine::Run(options, parts, [] { RunProgram(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PageOptions page;
+  int status = 2;
+  if (!ParseOptions(argc, argv, page)) {
+    std::cerr << "gravlok: bad options from the page\n";
+  } else {
+    // The page's data lies in /game; setup.dat there is the one the page keeps.
+    platform::common::SetGameDir("/game");
+    platform::web::CanvasDisplay display;
+    status = page.script ? RunScripted(page, display) : RunLive(page, display);
+  }
+  ReportEnd(status, TraceText().c_str());
+  return status;
+}
