@@ -83,7 +83,8 @@ int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display) 
   options.until = machine::Units(page.until);
   options.trace = true;
   options.holdSetup = true;
-  options.setup = platform::common::ReadGameFile("setup.dat");
+  // A scripted run plays the page's setup.dat and never writes it; setup.dat is a short text file.
+  options.setup = platform::common::ReadGameFile("setup.dat", 1 << 20);
   machine::Parts parts;
   parts.keys = &source;
   parts.display = &display;
