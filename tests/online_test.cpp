@@ -105,14 +105,19 @@ TEST(OnlinePlay, BothGamesPlayTheMergedScriptOverLoopback) {
   }
 }
 
-TEST(OnlinePlay, AKilledPeerEndsTheOtherWithStatusFiveWithinTwelveSeconds) {
-  OnlineSide host, guest;
+// Both sides of the start of a match, each in a game directory of its own, with one more option.
+void MatchSides(OnlineSide& host, OnlineSide& guest, const std::string& option) {
   host.dir = TwoPlayerDir();
   host.script = kMatchHost;
-  host.extra = {"--realtime"};
+  host.extra = {option};
   guest.dir = TwoPlayerDir();
   guest.script = kMatchGuest;
-  guest.extra = {"--realtime"};
+  guest.extra = {option};
+}
+
+TEST(OnlinePlay, AKilledPeerEndsTheOtherWithStatusFiveWithinTwelveSeconds) {
+  OnlineSide host, guest;
+  MatchSides(host, guest, "--realtime");
   const int port = StartHost(host, 300);
   ASSERT_NE(port, 0);
   StartGuest(guest, port, 300);
@@ -143,12 +148,7 @@ TEST(OnlinePlay, DifferentDataIsRefusedAtTheStart) {
 
 TEST(OnlinePlay, ChangedDataOnOneSideEndsBothOutOfStepWithARecordingEach) {
   OnlineSide host, guest;
-  host.dir = TwoPlayerDir();
-  host.script = kMatchHost;
-  host.extra = {"--no-data-check"};
-  guest.dir = TwoPlayerDir();
-  guest.script = kMatchGuest;
-  guest.extra = {"--no-data-check"};
+  MatchSides(host, guest, "--no-data-check");
   ChangeTheMaps(guest.dir);
   PlayOnline(host, guest, 40, 30);
   EXPECT_EQ(host.status, 6) << host.errors;

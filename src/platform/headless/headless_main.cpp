@@ -2,14 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "frame/startup.h"
 #include "platform/common/game_files.h"
 #include "platform/common/replay.h"
+#include "platform/common/whole_file.h"
 #include "platform/headless/headless.h"
 #include "platform/net/online.h"
 
@@ -33,14 +32,6 @@ bool ParseSeconds(const std::string& text, double& seconds) {
   return !text.empty() && end == text.c_str() + text.size() && std::isfinite(seconds);
 }
 
-bool ReadText(const std::string& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return !in.bad();
-}
 
 // Replays and online sessions read the data before the run starts.
 void UseDirectories(const platform::headless::Options& options) {
@@ -81,7 +72,7 @@ int main(int argc, char** argv) {
     } else if (option == "--user") {
       options.userDir = value;
     } else if (option == "--script") {
-      if (!ReadText(value, options.script)) return BadCommandLine("cannot read the script " + value);
+      if (!platform::common::ReadTextFile(value, options.script)) return BadCommandLine("cannot read the script " + value);
     } else if (option == "--clock") {
       if (!ParseSeconds(value, options.clock)) return BadCommandLine("bad --clock " + value);
     } else if (option == "--until") {
@@ -108,7 +99,7 @@ int main(int argc, char** argv) {
   if (!platform::headless::ParseScript(options.script, error)) return BadCommandLine(error);
   if (!replayFile.empty()) {
     std::string text;
-    if (!ReadText(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
+    if (!platform::common::ReadTextFile(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
     UseDirectories(options);
     options.replay.emplace();
     if (!platform::common::ReadReplay(text, *options.replay, error)) {

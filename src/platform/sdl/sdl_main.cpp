@@ -2,10 +2,8 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
 #include "platform/common/replay.h"
+#include "platform/common/whole_file.h"
 #include "platform/net/online.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_command_line.h"
@@ -94,14 +93,6 @@ double SecondsSinceMidnight() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-bool ReadText(const std::string& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return !in.bad();
-}
 
 
 // Reads the replay to watch: its keys, and its clock, setup.dat and checks into options.
@@ -109,7 +100,7 @@ bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptK
                 platform::machine::Options& options) {
   std::string text, error;
   platform::common::Replay replay;
-  if (!ReadText(file, text)) error = "cannot read it";
+  if (!platform::common::ReadTextFile(file, text)) error = "cannot read it";
   if (error.empty()) platform::common::ReadReplay(text, replay, error);
   if (!error.empty()) {
     std::cerr << "gravlok: cannot play " << file << ": " << error << "\n";
