@@ -72,6 +72,9 @@ TEST(OnlinePlay, BothGamesPlayTheMergedScriptOverLoopback) {
       {"pause: only the host's key ends it; both tanks move before and after",
        std::string(kMatchHost) + "16.5 8\n17 p\n19 2\n19.5 4\n", std::string(kMatchGuest) + "16 w\n20 s\n20.5 r\n",
        "18 d\n", 22, 3},
+      {"after a match the guest's shots go on but do not reach the menu",
+       std::string(kMatchHost) + "17 5\n17.5 5\n18 5\n18.5 5\n19 5\n19.5 5\n20 5\n", kMatchGuest,
+       "26 q\n27 space\n", 30, 3},
       {"the credits to the end of the program", "9 up\n9.4 enter\n", "", "9.2 enter\n", 200, 0},
   };
   std::vector<OnlineSide> hosts(cases.size()), guests(cases.size());
