@@ -166,6 +166,16 @@ TEST(ReplayRefusal, AChangedKeyFallsOutOfStepAtTheFirstCheckAfterIt) {
       << outcome.errors;
 }
 
+// Stopped early with --until, a replay has only not reached its later checks: status 3, no complaint.
+TEST(ReplayRecording, AReplayStoppedEarlyByUntilIsNotOutOfStep) {
+  const std::string dir = MakeGameDir();
+  const std::string replay = (kCorpus / "two_players.replay").string();
+  const CommandOutcome outcome =
+      RunHeadlessCommand(dir, "--dir " + Quoted(dir) + " --replay " + Quoted(replay) + " --until 20");
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_EQ(outcome.errors.find("out of step"), std::string::npos) << outcome.errors;
+}
+
 TEST(ReplayRecording, ARecordedRunReplaysToTheSameTraceByteForByte) {
   const std::string name = "two_players";
   const std::string recordDir = MakeGameDir();

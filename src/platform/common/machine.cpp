@@ -59,6 +59,7 @@ struct Machine {
   std::vector<std::string> trace;
   std::optional<machine::ReplayChecks> replay;
   std::size_t nextCheck = 0;
+  bool cutShort = false;  // `until` stopped the run before a replay's own end
   std::unique_ptr<common::ReplayWriter> recorder;
 };
 
@@ -115,6 +116,7 @@ void AdvanceTo(Time t) {
     state.now = std::max(state.now, state.until);
     Shown();
     const bool replayEnd = state.replay && state.replay->end && state.replay->end->first == state.until;
+    state.cutShort = !replayEnd;
     EndAt(replayEnd ? state.replay->end->second : 3);
   }
   if (t <= state.now) return;
@@ -184,9 +186,10 @@ void WriteSnaps(const std::string& snapExit) {
   }
 }
 
-// A replay that ends before one of its checks did not play what was recorded.
+// A replay that ends before one of its checks did not play what was recorded;
+// one stopped early by `until` simply has not got there.
 int FinishReplay(int status) {
-  if (status == 4 || !state.replay || state.nextCheck >= state.replay->checks.size()) return status;
+  if (status == 4 || state.cutShort || !state.replay || state.nextCheck >= state.replay->checks.size()) return status;
   std::cerr << "Replay out of step at frame " << state.replay->checks[state.nextCheck].first << "\n";
   return 4;
 }
