@@ -24,14 +24,14 @@ void Play(const XServer& x) {
   const std::pair<int, const char*> presses[] = {
       {9000, "key Return"},    {10000, "key F12"},      {11000, "key Return"},  {12500, "key space"},
       {13000, "key KP_6"},     {13500, "key Return"},   {14500, "key q"},       {15000, "key KP_5"},
-      {16500, "keydown d"},    {17200, "keydown KP_4"}, {18200, "keyup KP_4"},  {18600, "keyup d"},
-      {19200, "key Escape"},
+      {16500, "keydown d"},    {17200, "keydown KP_4"}, {19200, "keyup KP_4"},  {19600, "keyup d"},
+      {20200, "key Escape"},
   };
   std::vector<KeyStep> steps;
   for (const auto& [atMs, action] : presses) steps.push_back({&x, atMs, action});
   const auto start = std::chrono::steady_clock::now();
   PlaySteps(steps, start);
-  std::this_thread::sleep_until(start + milliseconds(20500));
+  std::this_thread::sleep_until(start + milliseconds(21500));
 }
 
 int Count(const std::vector<std::string>& words, const std::string& word) {
