@@ -2,19 +2,10 @@
 // first frame soon, the menu answers the arrows, a changed option is kept
 // across a reload, and Quit rolls the credits to the end.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { canvasRgb, launchBrowser, requireWebBuild, startServer, watchErrors } from './support.mjs';
+import { test } from 'node:test';
+import { canvasRgb, useBrowser, watchErrors } from './support.mjs';
 
-let server, browser;
-before(async () => {
-  requireWebBuild();
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = useBrowser();
 
 // True when the main menu's cursor, orange left of the items, stands at the item (1..4) alone.
 function menuCursorAt(item) {
@@ -36,12 +27,12 @@ async function press(page, key) {
 const cursorAt = (page, item, timeout = 3000) => page.waitForFunction(menuCursorAt, item, { timeout });
 
 test('a session in real time', { timeout: 150_000 }, async () => {
-  const context = await browser.newContext();
+  const context = await shared.browser.newContext();
   const page = await context.newPage();
   const errors = [];
   watchErrors(page, errors);
 
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForFunction(() => gravlok.ready, null, { timeout: 10_000 });
   assert.equal(await page.textContent('#start'), 'Press a key or click to start');
   await page.keyboard.press('Space');

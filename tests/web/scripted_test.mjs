@@ -1,8 +1,8 @@
 // The page runs key scripts on virtual time: its trace must equal the native
 // headless runner's byte for byte, and its canvas the native snapshots.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { canvasRgb, firstDifference, launchBrowser, requireWebBuild, runNative, startServer, watchErrors } from './support.mjs';
+import { test } from 'node:test';
+import { canvasRgb, firstDifference, runNative, useBrowser, watchErrors } from './support.mjs';
 
 // "TIME KEY" lines, the keys every gap seconds from start.
 function typed(start, keys, gap = 0.2) {
@@ -45,25 +45,16 @@ const cases = [
   },
 ];
 
-let server, browser;
-before(async () => {
-  requireWebBuild();
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = useBrowser();
 
 // Runs the script on the page, reading the canvas at each pause.
 async function runPage(script, until, pauses) {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   const errors = [];
   watchErrors(page, errors);
   try {
     const query = new URLSearchParams({ script, until: String(until), pause: pauses.join(',') });
-    await page.goto(`${server.url}index.html?${query}`);
+    await page.goto(`${shared.server.url}index.html?${query}`);
     const canvases = [];
     for (;;) {
       await page.waitForFunction(() => gravlok.pausedAt !== null || gravlok.status !== null, null, { timeout: 60_000 });

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
@@ -40,6 +41,21 @@ export async function startServer() {
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// The server and the browser a test file shares, started before its tests and closed after them.
+export function useBrowser() {
+  const shared = {};
+  before(async () => {
+    requireWebBuild();
+    shared.server = await startServer();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 export function launchBrowser() {
