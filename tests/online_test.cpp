@@ -229,7 +229,7 @@ TEST(OnlineWire, MessagesOutOfShapeOrRangeAreRefused) {
   welcome.delayFrames = 1;
   EXPECT_FALSE(Decode(Encode(welcome), back)) << "a delay below two frames";
   welcome.delayFrames = 2;
-  welcome.setup = Bytes(kMaxSetupBytes + 1, ' ');
+  welcome.setup = Bytes(kMaxSharedSetupBytes + 1, ' ');
   EXPECT_FALSE(Decode(Encode(welcome), back)) << "an oversized setup.dat";
 
   Check check;

@@ -4,14 +4,12 @@
 
 #include <unistd.h>
 
+#include "platform/common/game_files.h"
 #include "platform/common/whole_file.h"
 
 namespace platform::common {
 
 namespace fs = std::filesystem;
-
-// The shipped setup.dat is a short text file.
-constexpr std::size_t kMaxSetupBytes = std::size_t{1} << 20;
 
 GameDirectories ResolveGameDirectories(const DirectoryFacts& facts) {
   if (!facts.dirOption.empty()) return {facts.dirOption, facts.dirOption};

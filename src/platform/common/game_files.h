@@ -21,6 +21,9 @@ const std::string& UserDir();
 // The path as it lies below the game directory: "pcx\menuscn.pcx" -> "pcx/menuscn.pcx".
 std::string DiskPath(const std::string& dosPath);
 
+// setup.dat is a short text file: no settings file the game writes is longer.
+inline constexpr std::size_t kMaxSetupBytes = std::size_t{1} << 20;
+
 // The pictures the game writes as scratch space during a match ("tempsave.pcx", "pcx/tmpfight.pcx", ...).
 bool IsScratchFile(const std::string& diskPath);
 // The path on disk of a game file, in the user or the data directory as it belongs.

@@ -76,23 +76,29 @@ std::string WordFromKey(const std::string& key) {
   for (const auto& [name, named] : KeyNames()) {
     if (named == key) return name;
   }
-  std::string word = "x";
-  for (unsigned char c : key) {
-    static const char digits[] = "0123456789abcdef";
-    word += digits[c >> 4];
-    word += digits[c & 15];
-  }
-  return word;
+  return "x" + KeyHex(key);
 }
 
-std::string ScriptTime(Time time) {
-  // Eight decimals resolve 1/100,000,000 s, finer than half a unit, so reading rounds back exactly.
+std::string DecimalSeconds(Time time, int decimals) {
+  // Eight decimals resolve 1/100,000,000 s, finer than half a unit, so a script reads back the exact unit.
+  Time scale = 1;
+  for (int d = 0; d < decimals; ++d) scale *= 10;
   const Time whole = time / kUnitsPerSecond;
-  const Time fraction = ((time % kUnitsPerSecond) * 100'000'000 + kUnitsPerSecond / 2) / kUnitsPerSecond;
+  const Time fraction = ((time % kUnitsPerSecond) * scale + kUnitsPerSecond / 2) / kUnitsPerSecond;
   char text[48];
-  std::snprintf(text, sizeof text, "%lld.%08lld", static_cast<long long>(whole + fraction / 100'000'000),
-                static_cast<long long>(fraction % 100'000'000));
+  std::snprintf(text, sizeof text, "%lld.%0*lld", static_cast<long long>(whole + fraction / scale), decimals,
+                static_cast<long long>(fraction % scale));
   return text;
+}
+
+std::string KeyHex(const std::string& key) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : key) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
 }
 
 bool ParseScriptKeys(const std::string& text, std::vector<TimedKey>& keys, std::string& error) {

@@ -13,8 +13,12 @@ std::string KeyFromWord(const std::string& word);
 // The word that spells a key in a script: its character, its name, or its bytes in hex.
 std::string WordFromKey(const std::string& key);
 
+// Seconds with the given number of decimals (at most 8), rounded to the nearest.
+std::string DecimalSeconds(machine::Time time, int decimals);
 // A time as a script writes it: seconds with eight decimals, enough to read back the exact unit.
-std::string ScriptTime(machine::Time time);
+inline std::string ScriptTime(machine::Time time) { return DecimalSeconds(time, 8); }
+// A key's bytes as lower-case hex: "004b" for Left.
+std::string KeyHex(const std::string& key);
 
 // The keys of a script in the order they enter the buffer; false with a message for a bad line.
 bool ParseScriptKeys(const std::string& text, std::vector<machine::TimedKey>& keys, std::string& error);

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/common/key_script.h"
 #include "platform/common/machine_files.h"
 #include "platform/common/machine_trace.h"
 #include "platform/common/replay.h"
@@ -46,7 +47,6 @@ struct Machine {
   common::DacLevels dac{};
   machine::Parts parts;
   std::deque<TimedKey> buffer;
-  Time lastCollect = -1;
   Time now = 0;
   Time until = kNever;
   Time clockStart = 0;  // the clock's reading at time 0, in units since midnight
@@ -64,14 +64,6 @@ struct Machine {
 };
 
 Machine state;
-
-std::string FormatTime(Time units) {
-  const Time tenThousandths = (units + kUnitsPerSecond / 20'000) / (kUnitsPerSecond / 10'000);
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%04lld", static_cast<long long>(tenThousandths / 10'000),
-                static_cast<long long>(tenThousandths % 10'000));
-  return text;
-}
 
 // The display is on view now: every snapshot whose time has come takes it.
 void Shown() {
@@ -91,11 +83,9 @@ void PresentAtRefresh() {
   if (state.now - state.lastPresent >= kRetraceUnits) Present();
 }
 
-// Keys enter the buffer only when a wait ends, once per instant, so two polls
-// of one virtual instant always see the same buffer, live or replayed.
+// Keys enter the buffer only when a wait moves time on (and once at the start),
+// so two polls of one virtual instant always see the same buffer, live or replayed.
 void CollectKeys() {
-  if (state.now <= state.lastCollect) return;
-  state.lastCollect = state.now;
   std::vector<TimedKey> entered;
   state.parts.keys->Collect(state.now, entered);
   for (TimedKey& key : entered) {
@@ -128,13 +118,7 @@ void AdvanceTo(Time t) {
 std::string TakeKey() {
   std::string key = std::move(state.buffer.front().key);
   state.buffer.pop_front();
-  std::string hex = "key ";
-  for (unsigned char c : key) {
-    static const char digits[] = "0123456789abcdef";
-    hex += digits[c >> 4];
-    hex += digits[c & 15];
-  }
-  Record(hex);
+  Record("key " + common::KeyHex(key));
   return key;
 }
 
@@ -143,9 +127,11 @@ void AwaitKey() {
   while (state.buffer.empty()) AdvanceTo(state.parts.keys->NextKeyTime(state.now, state.until));
 }
 
-[[noreturn]] void OutOfStep(long frame) {
+constexpr int kOutOfStepStatus = 4;
+
+int SayOutOfStep(long frame) {
   std::cerr << "Replay out of step at frame " << frame << "\n";
-  EndAt(4);
+  return kOutOfStepStatus;
 }
 
 // Every kCheckEvery frames the picture's hash goes into the recording, or is compared with the replay's.
@@ -159,7 +145,7 @@ void CheckFrame() {
   const std::uint64_t hash = common::PictureHash(state.video, state.dac);
   if (recording) state.recorder->Check(state.frames, hash);
   if (watched) state.parts.watcher->Checked(state.frames, hash);
-  if (checking && state.replay->checks[state.nextCheck++].second != hash) OutOfStep(state.frames);
+  if (checking && state.replay->checks[state.nextCheck++].second != hash) EndAt(SayOutOfStep(state.frames));
 }
 
 Time DayUnits() { return (state.clockStart + state.now) % kDayUnits; }
@@ -189,15 +175,16 @@ void WriteSnaps(const std::string& snapExit) {
 // A replay that ends before one of its checks did not play what was recorded;
 // one stopped early by `until` simply has not got there.
 int FinishReplay(int status) {
-  if (status == 4 || state.cutShort || !state.replay || state.nextCheck >= state.replay->checks.size()) return status;
-  std::cerr << "Replay out of step at frame " << state.replay->checks[state.nextCheck].first << "\n";
-  return 4;
+  if (status == kOutOfStepStatus || state.cutShort || !state.replay || state.nextCheck >= state.replay->checks.size()) {
+    return status;
+  }
+  return SayOutOfStep(state.replay->checks[state.nextCheck].first);
 }
 
 }  // namespace
 
 void Record(const std::string& event) {
-  if (state.tracing) state.trace.push_back(FormatTime(state.now) + " " + event);
+  if (state.tracing) state.trace.push_back(common::DecimalSeconds(state.now, 4) + " " + event);
 }
 
 Surface& VideoMemory() { return state.video; }

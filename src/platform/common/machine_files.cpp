@@ -11,8 +11,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kSetupFile = "setup.dat";
-// setup.dat is a short text file; a picture copy passes through memory, and the game copies 64 KiB ones.
-constexpr std::size_t kMaxSetupBytes = std::size_t{1} << 20;
+// A picture copy passes through memory; the game copies 64 KiB ones.
 constexpr std::size_t kMaxCopyBytes = std::size_t{16} << 20;
 
 struct Files {
@@ -35,7 +34,7 @@ void StartFiles(bool hold, const std::optional<std::vector<std::uint8_t>>& setup
 }
 
 std::optional<std::vector<std::uint8_t>> CurrentSetup() {
-  return files.setupInMemory ? files.setup : common::ReadGameFile(kSetupFile, kMaxSetupBytes);
+  return files.setupInMemory ? files.setup : common::ReadGameFile(kSetupFile, common::kMaxSetupBytes);
 }
 
 void FinishFiles(bool keep) {

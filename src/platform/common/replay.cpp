@@ -207,9 +207,9 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
             BuildVersion();
     return false;
   }
-  if (data != DataHash()) {
+  if (const std::string here = DataHash(); data != here) {
     error = "recorded with other data files (data " + (data.empty() ? std::string("(none)") : data) + ", here " +
-            DataHash() + ")";
+            here + ")";
     return false;
   }
   char* end = nullptr;

@@ -73,8 +73,8 @@ bool Session::Start(const OnlineOptions& online, double clock, ConnectWait& wait
   bool started = false;
   if (agreed_->host) {
     agreed_->welcome.clock = clock;
-    agreed_->welcome.setup = WithComputerOff(common::ReadGameFile("setup.dat", kMaxSetupBytes));
-    if (agreed_->welcome.setup && agreed_->welcome.setup->size() > kMaxSetupBytes) {
+    agreed_->welcome.setup = WithComputerOff(common::ReadGameFile("setup.dat", kMaxSharedSetupBytes));
+    if (agreed_->welcome.setup && agreed_->welcome.setup->size() > kMaxSharedSetupBytes) {
       error = "setup.dat is too large to share";
     } else {
       started = HostHandshake(*link_, hello, agreed_->welcome, agreed_->roundTripMs, error);

@@ -147,7 +147,7 @@ bool Decode(const Bytes& message, Welcome& welcome) {
   const std::uint32_t delay = in.U32();
   const std::uint8_t hasSetup = in.U8();
   Bytes setup;
-  in.Block(setup, kMaxSetupBytes);
+  in.Block(setup, kMaxSharedSetupBytes);
   if (!std::isfinite(welcome.clock) || welcome.clock < 0 || welcome.clock >= 86'400) in.Fail();
   if (delay < 2 || delay > kMaxDelayFrames || hasSetup > 1 || (hasSetup == 0 && !setup.empty())) in.Fail();
   welcome.delayFrames = static_cast<int>(delay);

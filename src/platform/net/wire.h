@@ -14,7 +14,7 @@ namespace platform::net {
 // Bumped whenever a message changes shape.
 inline constexpr std::uint32_t kWireFormat = 1;
 // setup.dat is a few hundred bytes; anything much larger is not one.
-inline constexpr std::size_t kMaxSetupBytes = 4096;
+inline constexpr std::size_t kMaxSharedSetupBytes = 4096;
 // Keys per input message: keeps a message well inside one datagram.
 inline constexpr std::size_t kMaxKeysPerInput = 64;
 

@@ -83,8 +83,8 @@ int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display) 
   options.until = machine::Units(page.until);
   options.trace = true;
   options.holdSetup = true;
-  // A scripted run plays the page's setup.dat and never writes it; setup.dat is a short text file.
-  options.setup = platform::common::ReadGameFile("setup.dat", 1 << 20);
+  // A scripted run plays the page's setup.dat and never writes it.
+  options.setup = platform::common::ReadGameFile("setup.dat", platform::common::kMaxSetupBytes);
   machine::Parts parts;
   parts.keys = &source;
   parts.display = &display;
