@@ -1,7 +1,17 @@
 #include "frame/fatal_error.h"
 
+#include <optional>
+#include <utility>
+
 #include "media/surfaces.h"
 #include "platform/platform.h"
+
+std::vector<std::uint8_t> ReadFileOrFail(const std::string& dosPath, std::size_t maxBytes) {
+  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFile(dosPath, maxBytes);
+  if (!bytes) FatalError(kFileNotFound, dosPath);
+  if (bytes->size() > maxBytes) FatalError(kIllegalFunctionCall, dosPath);
+  return std::move(*bytes);
+}
 
 void FatalError(const std::string& report, const std::string& subject) {
   std::string message = report + ": " + subject;

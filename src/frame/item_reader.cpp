@@ -46,17 +46,13 @@ std::optional<double> ShortWholeNumber(const std::string& text) {
   long long value = 0;
   const auto [end, error] = std::from_chars(first, last, value);
   if (error != std::errc() || end != last) return std::nullopt;
-  // "-0" stays the negative zero a stream would give.
-  return value == 0 && *first == '-' ? -0.0 : static_cast<double>(value);
+  return static_cast<double>(value);
 }
 
 }  // namespace
 
 TextItems::TextItems(const std::string& dosPath) : path_(dosPath) {
-  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFile(dosPath, kMaxTextFileBytes);
-  if (!bytes) FatalError(kFileNotFound, dosPath);
-  if (bytes->size() > kMaxTextFileBytes) FatalError(kIllegalFunctionCall, dosPath);
-  bytes_ = std::move(*bytes);
+  bytes_ = ReadFileOrFail(dosPath, kMaxTextFileBytes);
 }
 
 bool TextItems::SkipToItem() {

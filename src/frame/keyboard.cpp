@@ -28,6 +28,8 @@ std::string LowerCaseKey(std::string key) {
 
 std::string PollKeyLowered() { return LowerCaseKey(platform::PollKey()); }
 
+std::string WaitKeyLowered() { return LowerCaseKey(platform::WaitKey()); }
+
 std::string PlayerKey(const std::string& key) {
   for (const KeyMapping& mapping : kKeyMappings) {
     if (key == mapping.key) return mapping.becomes;

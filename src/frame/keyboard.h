@@ -9,6 +9,8 @@ std::string LowerCaseKey(std::string key);
 
 // One poll that does not wait, lower-cased.
 std::string PollKeyLowered();
+// Waits for the next key, lower case like PollKeyLowered.
+std::string WaitKeyLowered();
 
 // The key as the players' bindings see it: the keypad's cursor and editing
 // keys become its digits whatever Num Lock says, and Enter becomes a space.

@@ -37,17 +37,11 @@ void StepKeyCursor(float& keyCursor, float delta) {
 
 // Each end rule belongs to its own key, so a value outside the range (a
 // hand-edited setup.dat) steps back towards it one by one.
-void StepWrapped(std::int16_t& value, int delta, int low, int high) {
+// Past an end the value wraps round to the other end, or stays at the end it passed.
+void StepWithin(std::int16_t& value, int delta, int low, int high, bool wrap) {
   int next = value + delta;
-  if (delta < 0 && next < low) next = high;
-  if (delta > 0 && next > high) next = low;
-  value = static_cast<std::int16_t>(next);
-}
-
-void StepClamped(std::int16_t& value, int delta, int low, int high) {
-  int next = value + delta;
-  if (delta < 0 && next < low) next = low;
-  if (delta > 0 && next > high) next = high;
+  if (delta < 0 && next < low) next = wrap ? high : low;
+  if (delta > 0 && next > high) next = wrap ? low : high;
   value = static_cast<std::int16_t>(next);
 }
 
@@ -75,9 +69,9 @@ void ChangeSecondPage(int direction) {
   switch (game.menuItem) {
     case 1: StepKeyCursor(game.keyCursor1, static_cast<float>(direction)); break;
     case 2: StepKeyCursor(game.keyCursor2, static_cast<float>(direction)); break;
-    case 3: StepWrapped(game.mapChoice, direction, 0, 4); break;
-    case 4: StepClamped(game.specialsPerMatch, direction, 0, 24); break;
-    case 5: StepWrapped(game.cpuLevel, direction, 0, 6); break;
+    case 3: StepWithin(game.mapChoice, direction, 0, 4, true); break;
+    case 4: StepWithin(game.specialsPerMatch, direction, 0, 24, false); break;
+    case 5: StepWithin(game.cpuLevel, direction, 0, 6, true); break;
     default: break;
   }
 }
@@ -92,7 +86,7 @@ void Rebind(int player, int action) {
   // setup.dat stores each binding between double quotes, so it cannot hold a
   // double quote; a binding is one character, so an extended key would be dead.
   while (game.currentKey.size() != 1 || game.currentKey[0] == '"') {
-    game.currentKey = LowerCaseKey(platform::WaitKey());
+    game.currentKey = WaitKeyLowered();
   }
   game.KeyBindings[player][action] = game.currentKey[0];
 }

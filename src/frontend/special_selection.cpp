@@ -52,7 +52,7 @@ int ShadeEdge(int colour, int c, int r) {
 
 void PickSpecial(int& picked) {
   picked = 1;
-  PlayTune("t255l64o6ccc");
+  PlayTune(kPickTune);
 }
 
 // One player's turn with currentKey, whose bindings match as in battle; false on Escape.
@@ -101,7 +101,7 @@ bool ChooseSpecials(int cursor1, int cursor2) {
     ScreenLine(IconColumn(special1), 2, IconColumn(special1) + 50, 37, 40, 1);
     ScreenLine(IconColumn(special2), 164, IconColumn(special2) + 50, 199, 40, 1);
     FlushKeyboard();
-    if (!(computer && picked2 == 1)) game.currentKey = LowerCaseKey(platform::WaitKey());
+    if (!(computer && picked2 == 1)) game.currentKey = WaitKeyLowered();
     if (picked1 == 0 && computer && picked2 == 1) {
       // The computer confirms its random pick whatever player 1's keys are.
       special1 = static_cast<int>(FloorInt(Rnd() * 3.0f + 1.0f));

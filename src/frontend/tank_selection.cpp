@@ -90,7 +90,7 @@ void MarkerColours() {
 void ConfirmTank(int cursor, int& chosen, int otherCursor, int otherChosen) {
   if (cursor != otherCursor || otherChosen == 0) {
     chosen = 1;
-    PlayTune("t255l64o6ccc");
+    PlayTune(kPickTune);
   }
 }
 
@@ -184,7 +184,7 @@ void TankSelection() {
   bool computer = game.cpuLevel > 0;
   while (!(chosen1 == 1 && chosen2 == 1)) {
     FlushKeyboard();
-    if (!(computer && chosen2 == 1)) game.currentKey = LowerCaseKey(platform::WaitKey());
+    if (!(computer && chosen2 == 1)) game.currentKey = WaitKeyLowered();
     if (computer && chosen2 == 1) {
       // The computer draws again every pass until it misses the human's tank,
       // and confirms whatever player 1's keys are.

@@ -53,12 +53,7 @@ void SaveImageFile(const std::string& path, const Surface& surface, long bytePos
   if (!platform::WriteFile(path, bytes)) FatalError(kDeviceIoError, path);
 }
 
-std::vector<std::uint8_t> ReadImageFile(const std::string& path) {
-  std::optional<std::vector<std::uint8_t>> file = platform::ReadFile(path, kMaxImageFileBytes);
-  if (!file) FatalError(kFileNotFound, path);
-  if (file->size() > kMaxImageFileBytes) FatalError(kIllegalFunctionCall, path);
-  return std::move(*file);
-}
+std::vector<std::uint8_t> ReadImageFile(const std::string& path) { return ReadFileOrFail(path, kMaxImageFileBytes); }
 
 void LoadImageFile(const std::string& path, Surface& surface, long bytePosition) {
   const std::vector<std::uint8_t> bytes = ReadImageFile(path);
