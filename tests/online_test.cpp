@@ -132,7 +132,8 @@ TEST(OnlinePlay, AKilledPeerEndsTheOtherWithStatusFiveWithinTwelveSeconds) {
   Finish(guest, 1);
   EXPECT_EQ(host.status, 5) << host.errors;
   EXPECT_LT(seconds, 12.0);
-  EXPECT_NE(host.errors.find("Waiting for the other player"), std::string::npos) << host.errors;
+  // The stall's own line, not the wait for the guest at the start.
+  EXPECT_NE(host.errors.find("Waiting for the other player\n"), std::string::npos) << host.errors;
   EXPECT_NE(host.errors.find("The other player left"), std::string::npos) << host.errors;
 }
 

@@ -76,7 +76,9 @@ std::string WordFromKey(const std::string& key) {
   for (const auto& [name, named] : KeyNames()) {
     if (named == key) return name;
   }
-  return "x" + KeyHex(key);
+  std::string word = "x";  // appended, not "x" + ...: GCC 12 -O3 warns falsely on that
+  word += KeyHex(key);
+  return word;
 }
 
 std::string DecimalSeconds(Time time, int decimals) {

@@ -34,6 +34,10 @@ struct Options {
 // 3 when --until stopped it, 4 when a replay fell out of step).
 int Run(const Options& options, const std::function<void()>& body);
 
+// Sets the data and user directories of the options (--dir, --data, --user);
+// replays and online sessions read the data before the run starts.
+void UseDirectories(const Options& options);
+
 // Parses a script; false with a message for a bad line.
 bool ParseScript(const std::string& text, std::string& error);
 

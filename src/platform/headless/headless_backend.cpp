@@ -8,9 +8,13 @@
 
 namespace platform::headless {
 
-int Run(const Options& options, const std::function<void()>& body) {
+void UseDirectories(const Options& options) {
   common::SetGameDirs(options.dataDir.empty() ? options.dir : options.dataDir,
                       options.userDir.empty() ? options.dir : options.userDir);
+}
+
+int Run(const Options& options, const std::function<void()>& body) {
+  UseDirectories(options);
   machine::Options run;
   run.clock = options.clock;
   run.until = machine::Units(options.until);

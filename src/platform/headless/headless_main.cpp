@@ -33,11 +33,6 @@ bool ParseSeconds(const std::string& text, double& seconds) {
 }
 
 
-// Replays and online sessions read the data before the run starts.
-void UseDirectories(const platform::headless::Options& options) {
-  platform::common::SetGameDirs(options.dataDir.empty() ? options.dir : options.dataDir,
-                                options.userDir.empty() ? options.dir : options.userDir);
-}
 
 }  // namespace
 
@@ -97,10 +92,13 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!platform::headless::ParseScript(options.script, error)) return BadCommandLine(error);
+  if (!replayFile.empty() && online.role != platform::net::OnlineOptions::Role::None) {
+    return BadCommandLine("a replay is played alone");
+  }
   if (!replayFile.empty()) {
     std::string text;
     if (!platform::common::ReadTextFile(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
-    UseDirectories(options);
+    platform::headless::UseDirectories(options);
     options.replay.emplace();
     if (!platform::common::ReadReplay(text, *options.replay, error)) {
       std::cerr << "gravlok-headless: cannot play " << replayFile << ": " << error << "\n";
@@ -112,8 +110,7 @@ int main(int argc, char** argv) {
   if (online.role == platform::net::OnlineOptions::Role::None) {
     return platform::headless::Run(options, [] { RunProgram(); });
   }
-  if (options.replay) return BadCommandLine("a replay is played alone");
-  UseDirectories(options);
+  platform::headless::UseDirectories(options);
   platform::net::Session session;
   platform::net::ConsoleWait wait(kConnectSeconds);
   if (!session.Start(online, options.clock, wait, error)) {

@@ -1,6 +1,7 @@
 #include "platform/net/key_owner.h"
 
 #include "frame/game_state.h"
+#include "frame/keyboard.h"
 
 namespace platform::net {
 namespace {
@@ -8,8 +9,7 @@ namespace {
 // The game compares keys lower-cased, as the bindings are kept.
 bool IsPlayerOneKey(const std::string& key, int lastAction) {
   if (key.size() != 1) return false;
-  char c = key[0];
-  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const char c = LowerCaseKey(key)[0];
   for (int action = 1; action <= lastAction; ++action) {
     if (game.KeyBindings[1][action] == c) return true;
   }

@@ -161,6 +161,5 @@ std::uint64_t Link::BytesSent() const { return enet_->host->totalSentData; }
 
 std::uint64_t Link::PacketsSent() const { return enet_->host->totalSentPackets; }
 
-int Link::RoundTripMs() const { return static_cast<int>(enet_->peer->roundTripTime); }
 
 }  // namespace platform::net

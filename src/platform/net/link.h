@@ -40,8 +40,6 @@ class Link {
 
   std::uint64_t BytesSent() const;
   std::uint64_t PacketsSent() const;
-  // The round trip ENet measures, in milliseconds.
-  int RoundTripMs() const;
 
  private:
   struct Enet;

@@ -57,9 +57,6 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_QUIT: machine::Quit(0);
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) machine::Quit(0);
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Redraw();
-      }
       return;
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0) {

@@ -11,6 +11,7 @@
 
 #include "platform/common/held_keys.h"
 #include "platform/common/machine.h"
+#include "platform/common/wall_anchor.h"
 #include "platform/sdl/sdl_display.h"
 
 namespace platform::sdl {
@@ -35,7 +36,6 @@ void UseLiveKeys(LiveKeys* keys);
 // rather than racing to catch up, so a late frame never brings a burst.
 class WallPacer : public machine::Pacer, public common::LiveClock {
  public:
-  WallPacer();
   void SleepUntil(machine::Time t) override;
   // The virtual time the wall clock shows now.
   machine::Time VirtualNow() const override;
@@ -43,10 +43,7 @@ class WallPacer : public machine::Pacer, public common::LiveClock {
   void WaitForEvent(machine::Time t) override;
 
  private:
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point WallAt(machine::Time t) const;
-  Clock::time_point anchorWall_;
-  machine::Time anchorVirtual_ = 0;
+  common::WallAnchor anchor_;
 };
 
 // The keyboard as the player presses it. Keys pressed while the machine waits

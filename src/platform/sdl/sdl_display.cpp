@@ -168,10 +168,10 @@ void ToggleFullscreen() {
 
 void HandleDisplayEvent(const SDL_Event& event) {
   HandlePointerEvent(event);
-  if (event.type == SDL_WINDOWEVENT &&
-      (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)) {
-    RememberWindow(window);
-  }
+  if (event.type != SDL_WINDOWEVENT) return;
+  const Uint8 change = event.window.event;
+  if (change == SDL_WINDOWEVENT_SIZE_CHANGED || change == SDL_WINDOWEVENT_MOVED) RememberWindow(window);
+  if (change == SDL_WINDOWEVENT_EXPOSED || change == SDL_WINDOWEVENT_SIZE_CHANGED) Redraw();
 }
 
 }  // namespace sdl

@@ -21,7 +21,7 @@ void Present(const Surface& video, const common::DacLevels& dac);
 void Redraw();
 void ToggleFullscreen();
 
-// Window changes and mouse motion: the pointer shows while it moves, then hides.
+// Window changes (remembered, redrawn) and mouse motion: the pointer shows while it moves, then hides.
 void HandleDisplayEvent(const SDL_Event& event);
 
 }  // namespace platform::sdl

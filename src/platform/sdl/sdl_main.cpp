@@ -33,6 +33,8 @@ class WindowDisplay : public platform::machine::Display {
       : verbose_(verbose), started_(started), keys_(keys) {}
   void Show(const Surface& video, const platform::common::DacLevels& dac) override {
     platform::sdl::Present(video, dac);
+    // Taken every time, so the presses' times never pile up.
+    const std::vector<double> keyTimes = keys_ != nullptr ? keys_->TakeKeyToScreenTimes() : std::vector<double>();
     if (!verbose_) return;
     if (!anyShown_) {
       anyShown_ = true;
@@ -40,8 +42,7 @@ class WindowDisplay : public platform::machine::Display {
                 << std::chrono::duration<double, std::milli>(SteadyClock::now() - started_).count()
                 << " ms after start\n";
     }
-    if (keys_ == nullptr) return;
-    for (double ms : keys_->TakeKeyToScreenTimes()) std::cerr << "key to screen " << ms << " ms\n";
+    for (double ms : keyTimes) std::cerr << "key to screen " << ms << " ms\n";
   }
 
  private:
@@ -133,15 +134,15 @@ int main(int argc, char** argv) {
   options.clock = SecondsSinceMidnight();
   options.recordFile = line.recordFile;
   options.trace = !line.traceFile.empty();
-  std::optional<platform::common::ScriptKeys> replayKeys;
-  if (!line.replayFile.empty() && !LoadReplay(line.replayFile, replayKeys, options)) return 2;
-
-  if (!line.replayFile.empty() && line.online.role != platform::net::OnlineOptions::Role::None) {
+  const bool playOnline = line.online.role != platform::net::OnlineOptions::Role::None;
+  if (!line.replayFile.empty() && playOnline) {
     std::cerr << "gravlok: a replay is played alone\n" << platform::sdl::UsageLine() << "\n";
     return 2;
   }
+  std::optional<platform::common::ScriptKeys> replayKeys;
+  if (!line.replayFile.empty() && !LoadReplay(line.replayFile, replayKeys, options)) return 2;
+
   if (!platform::sdl::Start(line)) return 1;
-  const bool playOnline = line.online.role != platform::net::OnlineOptions::Role::None;
   platform::net::Session session;
   if (playOnline) {
     platform::sdl::WindowConnectWait wait;
