@@ -20,6 +20,8 @@ class HeldKeys {
   // A physical key (any code the source chooses) went down, giving this key string.
   void Press(int code, const std::string& key);
   void Release(int code);
+  // Every key lets go at once, as when the window loses the keyboard.
+  void ReleaseAll() { held_.clear(); }
   // Presses that have not entered yet.
   bool Pending() const { return !pressed_.empty(); }
   // When the next repeat is due; kNever when no key is held.

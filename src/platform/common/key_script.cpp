@@ -81,6 +81,12 @@ std::string WordFromKey(const std::string& key) {
   return word;
 }
 
+bool ParseSeconds(const std::string& text, double& seconds) {
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(seconds);
+}
+
 std::string DecimalSeconds(Time time, int decimals) {
   // Eight decimals resolve 1/100,000,000 s, finer than half a unit, so a script reads back the exact unit.
   Time scale = 1;

@@ -13,6 +13,9 @@ std::string KeyFromWord(const std::string& word);
 // The word that spells a key in a script: its character, its name, or its bytes in hex.
 std::string WordFromKey(const std::string& key);
 
+// A number of seconds as a command line gives it ("36000", "2.5"); false for anything else.
+bool ParseSeconds(const std::string& text, double& seconds);
+
 // Seconds with the given number of decimals (at most 8), rounded to the nearest.
 std::string DecimalSeconds(machine::Time time, int decimals);
 // A time as a script writes it: seconds with eight decimals, enough to read back the exact unit.

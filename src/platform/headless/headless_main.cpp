@@ -1,12 +1,11 @@
 // gravlok-headless: the whole game on the headless backend, driven by a key script.
 
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "frame/startup.h"
 #include "platform/common/game_files.h"
+#include "platform/common/key_script.h"
 #include "platform/common/replay.h"
 #include "platform/common/whole_file.h"
 #include "platform/headless/headless.h"
@@ -24,12 +23,6 @@ constexpr double kConnectSeconds = 30;
 int BadCommandLine(const std::string& message) {
   std::cerr << "gravlok-headless: " << message << "\n" << kUsage << "\n";
   return 2;
-}
-
-bool ParseSeconds(const std::string& text, double& seconds) {
-  char* end = nullptr;
-  seconds = std::strtod(text.c_str(), &end);
-  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(seconds);
 }
 
 
@@ -69,9 +62,9 @@ int main(int argc, char** argv) {
     } else if (option == "--script") {
       if (!platform::common::ReadTextFile(value, options.script)) return BadCommandLine("cannot read the script " + value);
     } else if (option == "--clock") {
-      if (!ParseSeconds(value, options.clock)) return BadCommandLine("bad --clock " + value);
+      if (!platform::common::ParseSeconds(value, options.clock)) return BadCommandLine("bad --clock " + value);
     } else if (option == "--until") {
-      if (!ParseSeconds(value, options.until)) return BadCommandLine("bad --until " + value);
+      if (!platform::common::ParseSeconds(value, options.until)) return BadCommandLine("bad --until " + value);
       untilGiven = true;
     } else if (option == "--record") {
       options.recordFile = value;
@@ -82,7 +75,8 @@ int main(int argc, char** argv) {
     } else if (option == "--snap") {
       const std::size_t equals = value.find('=');
       double time = 0;
-      if (equals == std::string::npos || equals + 1 == value.size() || !ParseSeconds(value.substr(0, equals), time)) {
+      if (equals == std::string::npos || equals + 1 == value.size() ||
+          !platform::common::ParseSeconds(value.substr(0, equals), time)) {
         return BadCommandLine("bad --snap " + value + " (want T=FILE)");
       }
       options.snaps.emplace_back(time, value.substr(equals + 1));

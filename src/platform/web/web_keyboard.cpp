@@ -63,7 +63,7 @@ bool PageKeys::KeyDown(const std::string& key, const std::string& code, bool rep
 void PageKeys::KeyUp(const std::string& code) { held_.Release(CodeNumber(code)); }
 
 void PageKeys::ReleaseAll() {
-  for (const auto& [code, number] : codes_) held_.Release(number);
+  held_.ReleaseAll();
 }
 
 void PageKeys::Collect(Time time, std::vector<machine::TimedKey>& keys) { held_.Collect(time, keys); }

@@ -1,8 +1,6 @@
 // gravlok in a web page: the page starts it with the clock's reading, and for
 // a scripted run with a key script, a time limit and moments to pause at.
 
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -33,12 +31,6 @@ EM_JS(void, ReportEnd, (int status, const char* trace), {
 });
 // clang-format on
 
-bool ParseSeconds(const std::string& text, double& seconds) {
-  char* end = nullptr;
-  seconds = std::strtod(text.c_str(), &end);
-  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(seconds);
-}
-
 bool ParseOptions(int argc, char** argv, PageOptions& options) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
@@ -48,7 +40,7 @@ bool ParseOptions(int argc, char** argv, PageOptions& options) {
       options.script = value;
       continue;
     }
-    if (!ParseSeconds(value, seconds)) return false;
+    if (!platform::common::ParseSeconds(value, seconds)) return false;
     if (option == "--clock") {
       options.clock = seconds;
     } else if (option == "--until") {
