@@ -3,6 +3,7 @@
 // the clock and waits, the speaker, files, running a program, the end.
 // One machine implements it (platform/common/machine.h) for every backend.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -70,5 +71,26 @@ void RunProgram(const std::string& program);
 struct ProgramEnd {
   int status;
 };
+
+// The little a backend may know of the game: which screen runs, whose keys are
+// whose, and the font for a message over the picture. The program's main hands
+// it over once, before anything asks.
+enum class PlayPhase { Menus, Choosing, Fighting, Paused };
+
+class GameView {
+ public:
+  virtual ~GameView() = default;
+  virtual PlayPhase Phase() const = 0;
+  // The key string a player's action (1 .. 8) is bound to.
+  virtual std::string Binding(int player, int action) const = 0;
+  // Whether the key, compared as the game compares keys, is bound to one of the player's actions 1 .. lastAction.
+  virtual bool BoundTo(int player, const std::string& key, int lastAction) const = 0;
+  virtual bool ComputerPlays() const = 0;
+  // Rows of an 8 x 8 glyph, the leftmost pixel in the top bit.
+  virtual const std::array<std::uint8_t, 8>& Glyph(unsigned char code) const = 0;
+};
+
+void SetGameView(const GameView& view);
+const GameView& Game();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "frame/platform_view.h"
 #include "frame/startup.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
@@ -30,6 +31,7 @@ int BadCommandLine(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetGameView(GameStateView());
   platform::headless::Options options;
   std::string replayFile;
   bool untilGiven = false;

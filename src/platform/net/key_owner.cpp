@@ -1,31 +1,24 @@
 #include "platform/net/key_owner.h"
 
-#include "frame/game_state.h"
-#include "frame/keyboard.h"
+#include "platform/platform.h"
 
 namespace platform::net {
 namespace {
 
-// The game compares keys lower-cased, as the bindings are kept.
-bool IsPlayerOneKey(const std::string& key, int lastAction) {
-  if (key.size() != 1) return false;
-  const char c = LowerCaseKey(key)[0];
-  for (int action = 1; action <= lastAction; ++action) {
-    if (game.KeyBindings[1][action] == c) return true;
-  }
-  return false;
-}
+constexpr int kPlayerOne = 1;
+constexpr int kChoosingActions = 5;  // moving and Shoot pick a tank and a special
+constexpr int kFightingActions = 8;
 
 }  // namespace
 
 bool KeyCounts(bool host, const std::string& key) {
-  switch (game.playPhase) {
-    case kPhaseChoosing: {
+  switch (Game().Phase()) {
+    case PlayPhase::Choosing: {
       // Space confirms player 1's tank, as Enter confirms player 2's.
-      const bool playerOne = IsPlayerOneKey(key, 5) || key == " ";
+      const bool playerOne = Game().BoundTo(kPlayerOne, key, kChoosingActions) || key == " ";
       return host != playerOne;
     }
-    case kPhaseFighting: return host != IsPlayerOneKey(key, kActions - 1);
+    case PlayPhase::Fighting: return host != Game().BoundTo(kPlayerOne, key, kFightingActions);
     default: return host;
   }
 }

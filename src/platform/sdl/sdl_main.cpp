@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "frame/platform_view.h"
 #include "frame/startup.h"
 #include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
@@ -117,6 +118,7 @@ bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptK
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetGameView(GameStateView());
   const SteadyClock::time_point started = SteadyClock::now();
   using platform::sdl::CommandLine;
   const CommandLine line = platform::sdl::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

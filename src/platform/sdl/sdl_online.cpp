@@ -2,38 +2,9 @@
 
 #include <iostream>
 
-#include "media/adapter_font.h"
+#include "platform/common/message_band.h"
 
 namespace platform::sdl {
-namespace {
-
-// The message's own colours, in entries of a copy of the DAC.
-constexpr std::uint8_t kBand = 254;
-constexpr std::uint8_t kInk = 255;
-constexpr int kBandTop = 92;
-constexpr int kBandRows = 16;
-
-// A band across the middle of the picture with the message centred in it.
-void DrawMessage(Surface& video, common::DacLevels& dac, const std::string& message) {
-  dac[kBand] = {0, 0, 0};
-  dac[kInk] = {63, 63, 63};
-  for (int y = kBandTop; y < kBandTop + kBandRows; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) video[y * kScreenWidth + x] = kBand;
-  }
-  const std::string text = message.substr(0, kScreenWidth / 8);
-  const int left = (kScreenWidth - 8 * static_cast<int>(text.size())) / 2;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const AdapterGlyph& glyph = AdapterFontGlyph(static_cast<unsigned char>(text[i]));
-    for (int row = 0; row < 8; ++row) {
-      for (int column = 0; column < 8; ++column) {
-        if ((glyph[row] >> (7 - column) & 1) == 0) continue;
-        video[(kBandTop + 4 + row) * kScreenWidth + left + 8 * static_cast<int>(i) + column] = kInk;
-      }
-    }
-  }
-}
-
-}  // namespace
 
 bool WindowConnectWait::KeepWaiting(const std::string& message) {
   if (message != shown_) {
@@ -41,7 +12,7 @@ bool WindowConnectWait::KeepWaiting(const std::string& message) {
     shown_ = message;
     Surface video{};
     common::DacLevels dac{};
-    DrawMessage(video, dac, message);
+    common::DrawMessageBand(video, dac, message);
     Present(video, dac);
   }
   SDL_Event event;
@@ -70,7 +41,7 @@ void OnlineDisplay::Waiting(bool on) {
   }
   Surface video = *video_;
   common::DacLevels dac = *dac_;
-  DrawMessage(video, dac, "Waiting for the other player");
+  common::DrawMessageBand(video, dac, "Waiting for the other player");
   Present(video, dac);
 }
 

@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include "frame/platform_view.h"
 #include "frame/startup.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
@@ -101,6 +102,7 @@ int RunLive(const PageOptions& page, platform::web::CanvasDisplay& display) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetGameView(GameStateView());
   PageOptions page;
   int status = 2;
   if (!ParseOptions(argc, argv, page)) {

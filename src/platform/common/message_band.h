@@ -1,0 +1,15 @@
+#pragma once
+// A message laid over the picture, as online play shows its waits and endings:
+// a black band across the middle with the text centred in white.
+
+#include <string>
+
+#include "platform/common/png_file.h"
+#include "platform/platform.h"
+
+namespace platform::common {
+
+// Draws into a copy of the picture and its DAC; text past the picture's width is cut.
+void DrawMessageBand(Surface& video, DacLevels& dac, const std::string& message);
+
+}  // namespace platform::common
