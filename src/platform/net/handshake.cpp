@@ -12,26 +12,26 @@ constexpr int kReplyMs = 10'000;
 constexpr int kPings = 5;
 
 // The next control message; false with a message when the peer went or fell silent.
-bool Next(Link& link, Bytes& message, std::string& error) {
+bool Next(Transport& link, Bytes& message, std::string& error) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyMs);
   while (std::chrono::steady_clock::now() < end) {
     switch (link.Receive(50, message)) {
-      case Link::Event::Message:
+      case Transport::Event::Message:
         if (KindOf(message) == Kind::Input) continue;  // keys may come before the start is complete
         if (std::string reason; DecodeRefuse(message, reason)) {
           error = "the other player's game refused: " + reason;
           return false;
         }
         return true;
-      case Link::Event::Gone: error = "the other player left"; return false;
-      case Link::Event::None: break;
+      case Transport::Event::Gone: error = "the other player left"; return false;
+      case Transport::Event::None: break;
     }
   }
   error = "the other player did not answer";
   return false;
 }
 
-bool Compare(Link& link, const Hello& hello, std::string& error) {
+bool Compare(Transport& link, const Hello& hello, std::string& error) {
   link.Send(Encode(hello), true);
   Bytes message;
   if (!Next(link, message, error)) return false;
@@ -64,7 +64,7 @@ int DelayFrames(double roundTripMs) {
   return static_cast<int>(std::ceil(std::max(0.0, roundTripMs) / 2 * 35 / 1000)) + 2;
 }
 
-bool HostHandshake(Link& link, const Hello& hello, Welcome& own, double& roundTripMs, std::string& error) {
+bool HostHandshake(Transport& link, const Hello& hello, Welcome& own, double& roundTripMs, std::string& error) {
   if (!Compare(link, hello, error)) return false;
   std::vector<double> trips;
   for (std::uint32_t ping = 1; ping <= kPings; ++ping) {
@@ -88,7 +88,7 @@ bool HostHandshake(Link& link, const Hello& hello, Welcome& own, double& roundTr
   return true;
 }
 
-bool GuestHandshake(Link& link, const Hello& hello, Welcome& received, std::string& error) {
+bool GuestHandshake(Transport& link, const Hello& hello, Welcome& received, std::string& error) {
   if (!Compare(link, hello, error)) return false;
   for (;;) {
     Bytes message;

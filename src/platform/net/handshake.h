@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/net/link.h"
+#include "platform/net/transport.h"
 #include "platform/net/wire.h"
 
 namespace platform::net {
@@ -16,8 +16,8 @@ std::string Mismatch(const Hello& own, const Hello& other);
 int DelayFrames(double roundTripMs);
 
 // The host's side: own.setup and own.clock go to the guest; the delay is chosen here.
-bool HostHandshake(Link& link, const Hello& hello, Welcome& own, double& roundTripMs, std::string& error);
+bool HostHandshake(Transport& link, const Hello& hello, Welcome& own, double& roundTripMs, std::string& error);
 // The guest's side: receives what the host chose.
-bool GuestHandshake(Link& link, const Hello& hello, Welcome& received, std::string& error);
+bool GuestHandshake(Transport& link, const Hello& hello, Welcome& received, std::string& error);
 
 }  // namespace platform::net

@@ -26,7 +26,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-Lockstep::Lockstep(Link& link, machine::KeySource& local, bool host, int delayFrames, StallView& view)
+Lockstep::Lockstep(Transport& link, machine::KeySource& local, bool host, int delayFrames, StallView& view)
     : link_(link),
       local_(local),
       host_(host),
@@ -132,8 +132,8 @@ bool Lockstep::Handle(const Bytes& message) {
 
 bool Lockstep::Pump(int ms) {
   Bytes message;
-  for (Link::Event event = link_.Receive(ms, message); event != Link::Event::None; event = link_.Receive(0, message)) {
-    if (event == Link::Event::Gone) {
+  for (Transport::Event event = link_.Receive(ms, message); event != Transport::Event::None; event = link_.Receive(0, message)) {
+    if (event == Transport::Event::Gone) {
       peerGone_ = true;
       break;
     }

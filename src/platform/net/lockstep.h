@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/common/machine.h"
-#include "platform/net/link.h"
+#include "platform/net/transport.h"
 #include "platform/net/wire.h"
 
 namespace platform::net {
@@ -41,7 +41,7 @@ struct LockstepFigures {
 
 class Lockstep : public machine::KeySource, public machine::FrameWatcher {
  public:
-  Lockstep(Link& link, machine::KeySource& local, bool host, int delayFrames, StallView& view);
+  Lockstep(Transport& link, machine::KeySource& local, bool host, int delayFrames, StallView& view);
 
   void Collect(machine::Time time, std::vector<machine::TimedKey>& keys) override;
   machine::Time NextKeyTime(machine::Time after, machine::Time deadline) override;
@@ -75,7 +75,7 @@ class Lockstep : public machine::KeySource, public machine::FrameWatcher {
   bool Fail(int status, const std::string& message);
   bool PeerSilent() const;
 
-  Link& link_;
+  Transport& link_;
   machine::KeySource& local_;
   bool host_;
   machine::Time delay_;

@@ -6,19 +6,11 @@
 
 #include "platform/common/game_files.h"
 #include "platform/common/replay.h"
+#include "platform/net/connect.h"
 #include "platform/net/handshake.h"
 #include "platform/net/shared_setup.h"
 
 namespace platform::net {
-namespace {
-
-bool ParsePort(const std::string& text, int& port) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  port = std::stoi(text);
-  return port <= 65535;
-}
-
-}  // namespace
 
 struct Session::Agreed {
   bool host = false;
@@ -30,42 +22,10 @@ struct Session::Agreed {
 Session::Session() = default;
 Session::~Session() = default;
 
-bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i, OnlineOptions& online,
-                       std::string& error) {
-  const std::string& option = arguments[i];
-  if (option == "--no-data-check") {
-    online.compareData = false;
-    return true;
-  }
-  if (option != "--host" && option != "--join") return false;
-  if (online.role != OnlineOptions::Role::None) {
-    error = "--host and --join go alone";
-    return true;
-  }
-  if (option == "--host") {
-    online.role = OnlineOptions::Role::Host;
-    if (i + 1 < arguments.size() && arguments[i + 1].rfind('-', 0) != 0 && !ParsePort(arguments[++i], online.port)) {
-      error = "bad port " + arguments[i];
-    }
-    return true;
-  }
-  online.role = OnlineOptions::Role::Guest;
-  if (i + 1 >= arguments.size()) {
-    error = "--join needs HOST[:PORT]";
-    return true;
-  }
-  const std::string& value = arguments[++i];
-  const std::size_t colon = value.rfind(':');
-  online.address = value.substr(0, colon);
-  if (colon != std::string::npos && !ParsePort(value.substr(colon + 1), online.port)) error = "bad port in " + value;
-  if (online.address.empty()) error = "--join needs HOST[:PORT]";
-  return true;
-}
-
 bool Session::Start(const OnlineOptions& online, double clock, ConnectWait& wait, std::string& error) {
   agreed_ = std::make_unique<Agreed>();
   agreed_->host = online.role == OnlineOptions::Role::Host;
-  link_ = agreed_->host ? Link::Host(online.port, wait, error) : Link::Join(online.address, online.port, wait, error);
+  link_ = Connect(online, wait, error);
   if (!link_) return false;
   Hello hello;
   hello.build = common::BuildVersion();
@@ -114,7 +74,8 @@ int Session::Finish(int status) {
   const double seconds = std::max(figures.seconds, 1e-3);
   std::fprintf(stderr, "Online: %ld stalls, %.2f s stalled in %.1f s; sent %.0f bytes/s, %.1f packets/s\n",
                figures.stalls, figures.stalledSeconds, figures.seconds,
-               static_cast<double>(link_->BytesSent()) / seconds, static_cast<double>(link_->PacketsSent()) / seconds);
+               static_cast<double>(link_->Figures().bytesSent) / seconds,
+               static_cast<double>(link_->Figures().packetsSent) / seconds);
   if (status == kOutOfStepStatus) std::cerr << "The session is recorded in " << agreed_->recordFile << "\n";
   return status;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// An online session as a backend sets it up: the command-line options, the
-// connection and its start, the lockstep key source and the closing figures.
+// An online session as a backend sets it up: the connection and its start,
+// the lockstep key source and the closing figures.
 
 #include <chrono>
 #include <memory>
@@ -8,23 +8,11 @@
 #include <vector>
 
 #include "platform/common/machine.h"
-#include "platform/net/link.h"
 #include "platform/net/lockstep.h"
+#include "platform/net/online_options.h"
+#include "platform/net/transport.h"
 
 namespace platform::net {
-
-struct OnlineOptions {
-  enum class Role { None, Host, Guest };
-  Role role = Role::None;
-  std::string address;  // the host to join
-  int port = kDefaultPort;
-  bool compareData = true;
-};
-
-// Reads "--host [PORT]", "--join HOST[:PORT]" or "--no-data-check" at arguments[i],
-// moving i past its values; false when it is none of them. A bad value leaves error set.
-bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i, OnlineOptions& online,
-                       std::string& error);
 
 class Session {
  public:
@@ -41,7 +29,7 @@ class Session {
  private:
   struct Agreed;
   std::unique_ptr<Agreed> agreed_;
-  std::unique_ptr<Link> link_;
+  std::unique_ptr<Transport> link_;
   std::unique_ptr<Lockstep> lockstep_;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/common/machine.h"
-#include "platform/net/link.h"
+#include "platform/net/transport.h"
 #include "platform/net/lockstep.h"
 #include "platform/sdl/sdl_backend.h"
 

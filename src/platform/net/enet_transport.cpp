@@ -1,4 +1,4 @@
-#include "platform/net/link.h"
+#include "platform/net/enet_transport.h"
 
 #include <chrono>
 
@@ -36,22 +36,36 @@ void Tune(ENetPeer* peer) {
   enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
 }
 
-}  // namespace
-
-struct Link::Enet {
+struct Enet {
   ENetHost* host = nullptr;
   ENetPeer* peer = nullptr;
   bool gone = false;
+  Enet() = default;
+  Enet(const Enet&) = delete;
+  Enet& operator=(const Enet&) = delete;
   ~Enet() {
     if (host != nullptr) enet_host_destroy(host);
   }
 };
 
-Link::Link(std::unique_ptr<Enet> enet) : enet_(std::move(enet)) {}
+class EnetTransport : public Transport {
+ public:
+  explicit EnetTransport(std::unique_ptr<Enet> enet) : enet_(std::move(enet)) {}
+  void Send(const Bytes& message, bool reliable) override;
+  Event Receive(int ms, Bytes& message) override;
+  void Close(int ms) override;
+  TransportFigures Figures() const override {
+    return {enet_->host->totalSentData, enet_->host->totalSentPackets};
+  }
+  bool Lossless() const override { return false; }
 
-Link::~Link() = default;
+ private:
+  std::unique_ptr<Enet> enet_;
+};
 
-std::unique_ptr<Link> Link::Host(int port, ConnectWait& wait, std::string& error) {
+}  // namespace
+
+std::unique_ptr<Transport> HostDirect(int port, ConnectWait& wait, std::string& error) {
   if (!StartEnet(error)) return nullptr;
   auto enet = std::make_unique<Enet>();
   ENetAddress address{};
@@ -71,7 +85,7 @@ std::unique_ptr<Link> Link::Host(int port, ConnectWait& wait, std::string& error
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
       enet->peer = event.peer;
       Tune(enet->peer);
-      return std::unique_ptr<Link>(new Link(std::move(enet)));
+      return std::make_unique<EnetTransport>(std::move(enet));
     }
     if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
   }
@@ -79,7 +93,7 @@ std::unique_ptr<Link> Link::Host(int port, ConnectWait& wait, std::string& error
   return nullptr;
 }
 
-std::unique_ptr<Link> Link::Join(const std::string& hostName, int port, ConnectWait& wait, std::string& error) {
+std::unique_ptr<Transport> JoinDirect(const std::string& hostName, int port, ConnectWait& wait, std::string& error) {
   if (!StartEnet(error)) return nullptr;
   auto enet = std::make_unique<Enet>();
   enet->host = enet_host_create(nullptr, 1, kChannels, 0, 0);
@@ -100,7 +114,7 @@ std::unique_ptr<Link> Link::Join(const std::string& hostName, int port, ConnectW
     if (enet_host_service(enet->host, &event, 50) <= 0) continue;
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
       Tune(enet->peer);
-      return std::unique_ptr<Link>(new Link(std::move(enet)));
+      return std::make_unique<EnetTransport>(std::move(enet));
     }
     if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
       error = "no game is hosted at " + hostName + " port " + std::to_string(port);
@@ -112,7 +126,7 @@ std::unique_ptr<Link> Link::Join(const std::string& hostName, int port, ConnectW
   return nullptr;
 }
 
-void Link::Send(const Bytes& message, bool reliable) {
+void EnetTransport::Send(const Bytes& message, bool reliable) {
   if (enet_->gone) return;
   ENetPacket* packet = enet_packet_create(message.data(), message.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
   if (enet_peer_send(enet_->peer, reliable ? kReliableChannel : kInputChannel, packet) != 0) {
@@ -121,7 +135,7 @@ void Link::Send(const Bytes& message, bool reliable) {
   enet_host_flush(enet_->host);
 }
 
-Link::Event Link::Receive(int ms, Bytes& message) {
+Transport::Event EnetTransport::Receive(int ms, Bytes& message) {
   if (enet_->gone) return Event::Gone;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
@@ -143,7 +157,7 @@ Link::Event Link::Receive(int ms, Bytes& message) {
   }
 }
 
-void Link::Close(int ms) {
+void EnetTransport::Close(int ms) {
   if (enet_->gone) return;
   enet_peer_disconnect_later(enet_->peer, 0);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -156,10 +170,5 @@ void Link::Close(int ms) {
   enet_peer_reset(enet_->peer);
   enet_->gone = true;
 }
-
-std::uint64_t Link::BytesSent() const { return enet_->host->totalSentData; }
-
-std::uint64_t Link::PacketsSent() const { return enet_->host->totalSentPackets; }
-
 
 }  // namespace platform::net
