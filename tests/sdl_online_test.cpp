@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -30,26 +32,27 @@ int HostPort(const std::string& errors) {
   return 0;
 }
 
-// The text drawn in glyphs, from the trace's reads of the glyph files.
-std::string GlyphText(const std::string& trace) {
-  std::string text;
-  const std::regex glyph(" read textpics/([0-9]{3})\\.arr");
-  for (std::sregex_iterator it(trace.begin(), trace.end(), glyph), end; it != end; ++it) {
-    const int code = std::stoi((*it)[1]);
+// Adds the text drawn in glyphs, from the trace's reads of the glyph files, from line `from` on.
+void AddGlyphText(const std::vector<std::string>& trace, std::size_t& from, std::string& text) {
+  const std::string glyph = " read textpics/";
+  for (; from < trace.size(); ++from) {
+    const std::size_t at = trace[from].find(glyph);
+    if (at == std::string::npos) continue;
+    const int code = std::atoi(trace[from].c_str() + at + glyph.size());
     text += code >= 32 && code < 127 ? static_cast<char>(code) : '?';
   }
-  return text;
 }
 
 // Two real windows, each on an X server and keyboard of its own, play a match
 // online over loopback: the host (player 2) runs the menus, both choose, the
-// guest (player 1) fires until the match is won, and the host quits through
-// the credits. The guest's shots go on past the match, where menu keys count
-// only from the host, so they cannot start another. Both screens showed the
-// same session: equal traces, equal recordings, the same winner.
+// guest (player 1) fires until it has won, and the host quits through the
+// credits. Every key goes in once the trace shows its screen. Both screens
+// showed the same session: equal traces, equal recordings, player 1's win.
 TEST(SdlOnline, TwoWindowsPlayAMatchOverLoopbackToTheSameResult) {
+  // Generous: two sanitized windows on a busy machine may run well behind the wall.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
   const XServer hostScreen, guestScreen;
-  if (!hostScreen.Running() || !guestScreen.Running()) GTEST_SKIP() << "Xvfb could not be started";
+  ASSERT_TRUE(hostScreen.Running() && guestScreen.Running()) << "Xvfb could not be started";
   const fs::path hostDir = MakeGameDir(), guestDir = MakeGameDir();
   // The host's setup.dat is the session's: player 2 at 15 health, so a few hits end the match.
   WriteSetup(hostDir.string(), 2, 0, 95, 15);
@@ -68,36 +71,63 @@ TEST(SdlOnline, TwoWindowsPlayAMatchOverLoopbackToTheSameResult) {
                                   (guestDir / "session.trace").string()});
   const pid_t guestPid = Start(guest);
   ASSERT_NE(guestPid, 0);
-  ASSERT_TRUE(WindowAppears(hostScreen) && WindowAppears(guestScreen));
+  ASSERT_TRUE(WindowAppears(hostScreen, deadline) && WindowAppears(guestScreen, deadline));
 
-  // Wide margins: two sanitized windows on a busy machine may run well behind the wall.
-  std::vector<KeyStep> steps = {
-      {&hostScreen, 12000, "key Return"},  // the menu's first item: a match
-      {&guestScreen, 14000, "key q"},      // player 1 takes the tank under its marker
-      {&hostScreen, 14500, "key KP_6"},    {&hostScreen, 15000, "key Return"},
-      {&guestScreen, 16500, "key q"},      // the specials
-      {&hostScreen, 17000, "key KP_5"},
-      {&hostScreen, 21000, "key KP_5"},    // player 2 fires back once
-      {&hostScreen, 58000, "key Up"},      // back in the menu: Quit
-      {&hostScreen, 58500, "key Return"},  {&hostScreen, 60000, "key x"},  // a key speeds the credits up
-  };
-  for (int shot = 0; shot < 50; ++shot) steps.push_back({&guestScreen, 20100 + 500 * shot, "key q"});
-  PlaySteps(steps, std::chrono::steady_clock::now());
+  // Both sides play one session, so each side's keys are watched in its own trace.
+  TraceWatch hostTrace(hostDir / "session.trace", deadline), guestTrace(guestDir / "session.trace", deadline);
+  const std::regex menu = TraceLine("read", "pcx/menuscn\\.pcx");
+  // The menu's loop draws it again each pass; the first read is its fade.
+  ASSERT_NE(hostTrace.WaitFor(menu, 0, 2), 0u) << "no menu";
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "Return", "0d", TraceLine("read", "tanks/tank13\\.tpc")), 0u)
+      << "the menu's first item: a match";
+  ASSERT_NE(PressUntilTaken(guestScreen, guestTrace, "q", "71"), 0u) << "player 1 takes the tank under its marker";
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "KP_6", "36"), 0u);
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "Return", "0d"), 0u);
+  ASSERT_NE(PressUntilTaken(guestScreen, guestTrace, "q", "71"), 0u) << "player 1's special";
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "KP_5", "35"), 0u) << "player 2's special";
+
+  const std::regex frame = TraceLine("frame");
+  // A second into the match, past the flush of its start.
+  std::size_t at = guestTrace.WaitFor(TraceLine("read", "pcx/map[0-9]+\\.pcx"), 0);
+  ASSERT_NE(at, 0u) << "no match; " << guestTrace.TakenKeys();
+  ASSERT_NE(guestTrace.WaitFor(frame, at, 35), 0u);
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "KP_5", "35"), 0u) << "player 2 fires back once";
+  // Shots need not each be answered (one in flight holds the next back): a third of a second apart.
+  std::size_t shots = 0, read = at;
+  std::string text;
+  for (AddGlyphText(guestTrace.Lines(), read, text); text.find(" wins!") == std::string::npos;
+       AddGlyphText(guestTrace.Lines(), read, text)) {
+    ASSERT_LT(shots++, 300u) << "no winner; " << guestTrace.TakenKeys();
+    guestScreen.Xdotool("search --name Gravlok key --window %1 q");
+    ASSERT_NE(guestTrace.WaitFor(frame, guestTrace.Lines().size(), 12), 0u) << guestTrace.TakenKeys();
+  }
+  EXPECT_NE(text.find("Player 1 wins!"), std::string::npos) << text;
+
+  // Back in the menu: Quit, and a key that speeds the credits up.
+  ASSERT_NE(hostTrace.WaitFor(menu, hostTrace.Lines().size(), 2), 0u) << "no menu after the match";
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "Up", "0048"), 0u);
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "Return", "0d", TraceLine("write", "tmpfight\\.pcx")), 0u)
+      << "no credits";
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "x", "78"), 0u);
 
   int hostStatus = 0, guestStatus = 0;
-  const bool hostEnded = EndedWithin(hostPid, milliseconds(90000), hostStatus);
-  const bool guestEnded = EndedWithin(guestPid, milliseconds(15000), guestStatus);
+  const auto left = [&] {
+    return std::max(std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now()),
+                    milliseconds(0));
+  };
+  const bool hostEnded = EndedWithin(hostPid, left(), hostStatus);
+  const bool guestEnded = EndedWithin(guestPid, left() + milliseconds(15000), guestStatus);
   if (!hostEnded) Stop(hostPid);
   if (!guestEnded) Stop(guestPid);
   ASSERT_TRUE(hostEnded && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << FileText(host.err);
   ASSERT_TRUE(guestEnded && WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << FileText(guest.err);
 
-  const std::string hostTrace = FileText((hostDir / "session.trace").string());
-  EXPECT_EQ(hostTrace, FileText((guestDir / "session.trace").string()));
-  EXPECT_EQ(FileText((hostDir / "session.replay").string()), FileText((guestDir / "session.replay").string()));
-  const std::string text = GlyphText(hostTrace);
-  EXPECT_TRUE(text.find("Player 1 wins!") != std::string::npos || text.find("Player 2 wins!") != std::string::npos)
-      << text;
+  const std::string hostTraceText = FileText((hostDir / "session.trace").string());
+  const std::string hostReplay = FileText((hostDir / "session.replay").string());
+  ASSERT_NE(hostTraceText.find(" exit 0\n"), std::string::npos) << "the host's trace is not whole";
+  ASSERT_NE(hostReplay.find("\n# end "), std::string::npos) << "the host's recording is not whole";
+  EXPECT_EQ(hostTraceText, FileText((guestDir / "session.trace").string()));
+  EXPECT_EQ(hostReplay, FileText((guestDir / "session.replay").string()));
   fs::remove_all(hostDir);
   fs::remove_all(guestDir);
 }

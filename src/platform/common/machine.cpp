@@ -57,6 +57,7 @@ struct Machine {
   bool tracing = false;
   std::vector<Snap> snaps;
   std::vector<std::string> trace;
+  std::unique_ptr<std::ofstream> traceOut;
   std::optional<machine::ReplayChecks> replay;
   std::size_t nextCheck = 0;
   bool cutShort = false;  // `until` stopped the run before a replay's own end
@@ -184,7 +185,9 @@ int FinishReplay(int status) {
 }  // namespace
 
 void Record(const std::string& event) {
-  if (state.tracing) state.trace.push_back(common::DecimalSeconds(state.now, 4) + " " + event);
+  if (!state.tracing) return;
+  state.trace.push_back(common::DecimalSeconds(state.now, 4) + " " + event);
+  if (state.traceOut) *state.traceOut << state.trace.back() << std::endl;
 }
 
 Surface& VideoMemory() { return state.video; }
@@ -314,7 +317,11 @@ int Run(const Options& options, const Parts& parts, const std::function<void()>&
   state = Machine{};
   state.parts = parts;
   state.until = options.until;
-  state.tracing = options.trace;
+  state.tracing = options.trace || !options.traceFile.empty();
+  if (!options.traceFile.empty()) {
+    state.traceOut = std::make_unique<std::ofstream>(options.traceFile, std::ios::binary);
+    if (!*state.traceOut) std::cerr << "Cannot write " << options.traceFile << "\n";
+  }
   state.replay = options.replay;
   if (state.replay && state.replay->end) state.until = std::min(state.until, state.replay->end->first);
   state.clockStart = Units(std::fmod(options.clock, 86'400.0) + 86'400.0) % kDayUnits;

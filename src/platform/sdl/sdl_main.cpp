@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   platform::machine::Options options;
   options.clock = SecondsSinceMidnight();
   options.recordFile = line.recordFile;
-  options.trace = !line.traceFile.empty();
+  options.traceFile = line.traceFile;
   const bool playOnline = line.online.role != platform::net::OnlineOptions::Role::None;
   if (!line.replayFile.empty() && playOnline) {
     std::cerr << "gravlok: a replay is played alone\n" << platform::sdl::UsageLine() << "\n";
@@ -174,6 +174,5 @@ int main(int argc, char** argv) {
   const int status = session.Finish(platform::machine::Run(options, parts, [] { RunProgram(); }));
   platform::sdl::UseLiveKeys(nullptr);
   platform::sdl::Stop();
-  if (!line.traceFile.empty()) platform::machine::WriteTrace(line.traceFile);
   return status;
 }
