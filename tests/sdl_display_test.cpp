@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "support/png_reader.h"
 #include "support/processes.h"
 #include "support/sdl_window.h"
+#include "support/skips.h"
 #include "support/x_server.h"
 
 namespace fs = std::filesystem;
@@ -39,10 +41,10 @@ pid_t StartGame(const fs::path& dir, std::vector<std::string> env) {
   return Start(game);
 }
 
-// The id of the game's window once it shows; empty when it does not within five seconds.
-std::string GameWindow(const XServer& server) {
+// The id of the game's window once it shows; empty when it does not by the deadline.
+std::string GameWindow(const XServer& server, std::chrono::steady_clock::time_point deadline) {
   std::string window;
-  for (int tries = 0; tries < 100 && window.empty(); ++tries) {
+  while (window.empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(50ms);
     window = server.Output("xdotool search --name Gravlok");
     window = window.substr(0, window.find('\n'));
@@ -90,57 +92,69 @@ int LitPixels(const WindowPicture& picture, int x) {
   return lit;
 }
 
-// A screenshot once the window shows something: the title has dark moments.
-WindowPicture LitScreenshot(const XServer& server, const std::string& window) {
-  WindowPicture picture;
-  for (int tries = 0; tries < 50; ++tries) {
-    picture = Screenshot(server, window);
-    int lit = 0;
-    for (int x = 0; x < picture.width; x += 4) lit += LitPixels(picture, x);
-    if (lit > 1000) break;
-    std::this_thread::sleep_for(100ms);
-  }
-  return picture;
-}
-
 // The window of 1200 x 600 shows the picture in its middle 800 columns, black
 // beside it; a picture cut off for a larger size would run into the right border.
-void ExpectLetterboxed(const WindowPicture& picture, const std::string& when) {
-  ASSERT_EQ(picture.width, 1200) << when;
-  ASSERT_EQ(picture.height, 600) << when;
+// Empty when it does; else what is wrong.
+std::string Letterboxing(const WindowPicture& picture) {
+  if (picture.width != 1200 || picture.height != 600) {
+    return "the window is " + std::to_string(picture.width) + " x " + std::to_string(picture.height);
+  }
   int border = 0;
   int inside = 0;
   for (int x = 0; x < picture.width; ++x) (x < 200 || x >= 1000 ? border : inside) += LitPixels(picture, x);
-  EXPECT_EQ(border, 0) << when;
-  EXPECT_GT(inside, 1000) << when;
+  if (border != 0) return std::to_string(border) + " lit pixels beside the picture";
+  if (inside <= 1000) return "only " + std::to_string(inside) + " lit pixels in the picture";
+  return "";
+}
+
+// Screenshots until the window shows the picture letterboxed (the title has
+// dark moments) or the deadline; what was wrong with the last one.
+std::string AwaitLetterboxed(const XServer& server, const std::string& window,
+                             std::chrono::steady_clock::time_point deadline) {
+  std::string wrong = Letterboxing(Screenshot(server, window));
+  while (!wrong.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(100ms);
+    wrong = Letterboxing(Screenshot(server, window));
+  }
+  return wrong;
+}
+
+// Ends the game as closing its window does; what it remembered of the window (window.txt).
+std::string ClosedWindowMemory(pid_t pid, const fs::path& dir) {
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  if (!EndedWithin(pid, 10s, status)) Stop(pid);
+  return FileText(dir / "window.txt");
 }
 
 // The real window on an X server without a window manager: resized, it keeps
 // the picture whole and letterboxed; full screen (which then cannot change
 // the window) and back show it the same, never a cut-off part.
 TEST(SdlDisplay, TheWindowShowsTheWholePictureResizedAndInFullScreenWithoutAWindowManager) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   const XServer server;
-  if (!server.Running()) GTEST_SKIP() << "Xvfb could not be started (scripts/deps installs it)";
+  if (!server.Missing().empty()) {
+    SKIP_OR_FAIL(server.Missing());
+  }
   const fs::path dir = MakeGameDir();
   const pid_t pid =
       StartGame(dir, {server.DisplayVariable(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_NE(pid, 0);
-  const std::string window = GameWindow(server);
+  const std::string window = GameWindow(server, deadline);
   ASSERT_FALSE(window.empty()) << FileText(dir / "stderr.txt");
 
   server.Xdotool("windowsize --sync " + window + " 1200 600");
-  std::this_thread::sleep_for(500ms);
-  ExpectLetterboxed(LitScreenshot(server, window), "resized");
+  EXPECT_EQ(AwaitLetterboxed(server, window, deadline), "") << "resized";
   server.Xdotool("key --window " + window + " alt+Return");
-  std::this_thread::sleep_for(500ms);
-  ExpectLetterboxed(LitScreenshot(server, window), "full screen");
+  EXPECT_EQ(AwaitLetterboxed(server, window, deadline), "") << "full screen";
   server.Xdotool("key --window " + window + " alt+Return");
-  std::this_thread::sleep_for(500ms);
-  ExpectLetterboxed(LitScreenshot(server, window), "back from full screen");
+  EXPECT_EQ(AwaitLetterboxed(server, window, deadline), "") << "back from full screen";
 
   int status = 0;
   EXPECT_FALSE(EndedWithin(pid, 10ms, status)) << FileText(dir / "stderr.txt");
-  Stop(pid);
+  // Closed now, it remembers being back in the window.
+  const std::string memory = ClosedWindowMemory(pid, dir);
+  EXPECT_NE(memory.find("fullscreen 0\n"), std::string::npos) << memory;
   fs::remove_all(dir);
 }
 
@@ -220,12 +234,11 @@ std::string Difference(const WindowPicture& shown, const WindowPicture& expected
   return "";
 }
 
-// Screenshots until the window shows the expected picture or the time is up; the last one.
+// Screenshots until the window shows the expected picture or the deadline; the last one.
 WindowPicture AwaitPicture(const XServer& server, const std::string& window, const WindowPicture& expected,
-                           std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
+                           std::chrono::steady_clock::time_point deadline) {
   WindowPicture shown = Screenshot(server, window);
-  while (!Difference(shown, expected).empty() && std::chrono::steady_clock::now() < end) {
+  while (!Difference(shown, expected).empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(100ms);
     shown = Screenshot(server, window);
   }
@@ -329,8 +342,11 @@ void ExpectEvenWeights(const WindowPicture& shown, const SourcePicture& source, 
 // game's scaler, at the starting size, resized, and in full screen; and from
 // the window's own pixels every one-pixel line keeps the scale's weight.
 TEST(SdlDisplay, TheWindowShowsExactlyTheSharpScaledPictureAtEverySize) {
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
   const XServer server;
-  if (!server.Running()) GTEST_SKIP() << "Xvfb could not be started (scripts/deps installs it)";
+  if (!server.Missing().empty()) {
+    SKIP_OR_FAIL(server.Missing());
+  }
   const fs::path dir = MakeGameDir();
   const fs::path keys = dir / "selection.keys";
   const fs::path replay = dir / "selection.replay";
@@ -347,16 +363,16 @@ TEST(SdlDisplay, TheWindowShowsExactlyTheSharpScaledPictureAtEverySize) {
   const Child game = WindowGame(server, dir, "window", {"--window", "960x720", "--replay", replay.string()});
   const pid_t pid = Start(game);
   ASSERT_NE(pid, 0);
-  const std::string window = GameWindow(server);
+  const std::string window = GameWindow(server, deadline);
   ASSERT_FALSE(window.empty()) << FileText(game.err);
 
   // The selection shows about eleven seconds into the replay.
-  WindowPicture shown = AwaitPicture(server, window, ScaledWindow(source, 960, 720), 30s);
+  WindowPicture shown = AwaitPicture(server, window, ScaledWindow(source, 960, 720), deadline);
   EXPECT_EQ(Difference(shown, ScaledWindow(source, 960, 720)), "") << "at 960 x 720";
   ExpectEvenWeights(shown, source, 3, "at 960 x 720");
 
   server.Xdotool("windowsize --sync " + window + " 1200 600");
-  shown = AwaitPicture(server, window, ScaledWindow(source, 1200, 600), 3s);
+  shown = AwaitPicture(server, window, ScaledWindow(source, 1200, 600), deadline);
   EXPECT_EQ(Difference(shown, ScaledWindow(source, 1200, 600)), "") << "resized to 1200 x 600";
   ExpectEvenWeights(shown, source, 0, "resized to 1200 x 600");
 
@@ -364,13 +380,15 @@ TEST(SdlDisplay, TheWindowShowsExactlyTheSharpScaledPictureAtEverySize) {
   // moved and sized to the screen, as a window manager would.
   server.Xdotool("key --window " + window + " alt+Return");
   server.Xdotool("windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1920 1080");
-  shown = AwaitPicture(server, window, ScaledWindow(source, 1920, 1080), 3s);
+  shown = AwaitPicture(server, window, ScaledWindow(source, 1920, 1080), deadline);
   EXPECT_EQ(Difference(shown, ScaledWindow(source, 1920, 1080)), "") << "full screen";
   ExpectEvenWeights(shown, source, 0, "full screen");
 
   int status = 0;
   EXPECT_FALSE(EndedWithin(pid, 10ms, status)) << FileText(game.err);
-  Stop(pid);
+  // Alt+Enter made it full screen: closed now, it remembers so.
+  const std::string memory = ClosedWindowMemory(pid, dir);
+  EXPECT_NE(memory.find("fullscreen 1\n"), std::string::npos) << memory;
   fs::remove_all(dir);
 }
 

@@ -15,6 +15,7 @@
 #include "support/game_fixture.h"
 #include "support/processes.h"
 #include "support/sdl_window.h"
+#include "support/skips.h"
 #include "support/x_server.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +72,9 @@ std::vector<std::string> KeyWords(const std::string& replay) {
 TEST(SdlLive, ASessionPlayedInTheWindowReplaysTheSameEverywhere) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
   const XServer x;
-  ASSERT_TRUE(x.Running()) << "Xvfb could not be started";
+  if (!x.Missing().empty()) {
+    SKIP_OR_FAIL(x.Missing());
+  }
   const fs::path dir = MakeGameDir();
   const std::string replay = (dir / "session.replay").string();
 

@@ -13,6 +13,7 @@
 #include "support/game_fixture.h"
 #include "support/processes.h"
 #include "support/sdl_window.h"
+#include "support/skips.h"
 #include "support/x_server.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +53,9 @@ TEST(SdlOnline, TwoWindowsPlayAMatchOverLoopbackToTheSameResult) {
   // Generous: two sanitized windows on a busy machine may run well behind the wall.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
   const XServer hostScreen, guestScreen;
-  ASSERT_TRUE(hostScreen.Running() && guestScreen.Running()) << "Xvfb could not be started";
+  if (!hostScreen.Missing().empty() || !guestScreen.Missing().empty()) {
+    SKIP_OR_FAIL(hostScreen.Missing().empty() ? guestScreen.Missing() : hostScreen.Missing());
+  }
   const fs::path hostDir = MakeGameDir(), guestDir = MakeGameDir();
   // The host's setup.dat is the session's: player 2 at 15 health, so a few hits end the match.
   WriteSetup(hostDir.string(), 2, 0, 95, 15);

@@ -14,6 +14,21 @@
 
 extern char** environ;
 
+namespace {
+
+// True when a program of that name is on PATH.
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  for (std::string dirs = path != nullptr ? path : ""; !dirs.empty();) {
+    const std::string dir = dirs.substr(0, dirs.find(':'));
+    dirs.erase(0, dir.size() + 1);
+    if (::access(((dir.empty() ? std::string(".") : dir) + "/" + program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 XServer::XServer() {
   int fds[2];
   if (::pipe(fds) != 0) return;
@@ -34,6 +49,10 @@ XServer::XServer() {
     display_ = ":" + std::string(number.data(), std::strcspn(number.data(), "\n"));
   }
   ::close(fds[0]);
+  for (const char* tool : {"xwd", "xdotool"}) {
+    if (!OnPath(tool)) missing_ = std::string(tool) + " is not installed (scripts/deps installs it)";
+  }
+  if (display_.empty()) missing_ = "Xvfb could not be started (scripts/deps installs it)";
 }
 
 XServer::~XServer() {

@@ -7,13 +7,14 @@
 
 class XServer {
  public:
-  // Starts Xvfb on a display it picks itself; Running() tells whether it came up.
+  // Starts Xvfb on a display it picks itself; Missing() says what kept it or its tools from working.
   XServer();
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
-  bool Running() const { return !display_.empty(); }
+  // Empty when the server runs and xdotool and xwd are at hand; else what is missing.
+  const std::string& Missing() const { return missing_; }
   // ":N", and "DISPLAY=:N" for a child's environment.
   const std::string& Display() const { return display_; }
   std::string DisplayVariable() const { return "DISPLAY=" + display_; }
@@ -25,4 +26,5 @@ class XServer {
  private:
   pid_t pid_ = 0;
   std::string display_;
+  std::string missing_;
 };
