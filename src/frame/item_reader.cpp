@@ -63,13 +63,11 @@ bool TextItems::SkipToItem() {
 void TextItems::SkipSeparator() {
   while (pos_ < bytes_.size() && IsBlank(bytes_[pos_])) ++pos_;
   if (pos_ >= bytes_.size()) return;
-  if (bytes_[pos_] == ',') {
+  if (bytes_[pos_] == ',' || bytes_[pos_] == '\n') {
     ++pos_;
   } else if (bytes_[pos_] == '\r') {
     ++pos_;
     if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-  } else if (bytes_[pos_] == '\n') {
-    ++pos_;
   }
 }
 

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   platform::net::OnlineOptions online;
   const std::vector<std::string> arguments(argv, argv + argc);
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string option = arguments[i];
+    const std::string& option = arguments[i];
     std::string onlineError;
     if (platform::net::ParseOnlineOption(arguments, i, online, onlineError)) {
       if (!onlineError.empty()) return BadCommandLine(onlineError);
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
       return BadCommandLine("unknown option " + option);
     }
     if (i + 1 >= arguments.size()) return BadCommandLine(option + " needs a value");
-    const std::string value = arguments[++i];
+    const std::string& value = arguments[++i];
     if (option == "--dir") {
       options.dir = value;
     } else if (option == "--data") {
