@@ -28,11 +28,11 @@ TEST(HeadlessCommandLine, RunsTheGameAndWritesTheTraceAndTheExitSnapshot) {
                                 "' --until 3 --clock 3600 --trace '" + (dir / "trace.txt").string() +
                                 "' --snap-exit '" + (dir / "exit.png").string() + "'";
   CommandOutcome outcome = RunHeadlessCommand(dir, arguments);
+  EXPECT_EQ(outcome.status, 3) << "stopped by --until";
   std::vector<unsigned char> bytes = ReadGameFile(dir, "trace.txt");
   const std::string trace(bytes.begin(), bytes.end());
-  ASSERT_FALSE(trace.empty());
-  const std::string ending = " exit " + std::to_string(outcome.status) + "\n";
-  ASSERT_GE(trace.size(), ending.size());
+  const std::string ending = "\n3.0000 exit 3\n";
+  ASSERT_GE(trace.size(), ending.size()) << trace;
   EXPECT_EQ(trace.substr(trace.size() - ending.size()), ending) << trace;
   EXPECT_TRUE(fs::exists(dir / "exit.png"));
   fs::remove_all(dir);

@@ -205,9 +205,13 @@ TEST_F(Palette, RampPastTheTableAndDacLevelsAbove63AreFatal) {
 }
 
 TEST_F(Palette, SetDacEntryWritesTheDacAlone) {
-  RunHeadless(InDir("."), [] { SetDacEntry(3, 60, 0, 12); });
+  const GameRun run = RunHeadless(InDir("."), [] {
+    SetTable(3, {5, 6, 7});
+    SetDacEntry(3, 60, 0, 12);
+  });
+  ASSERT_EQ(run.status, 0);
   EXPECT_EQ(Dac(3), (Rgb{60, 0, 12}));
-  EXPECT_EQ(Table(3), (Rgb{0, 0, 0}));
+  EXPECT_EQ(Table(3), (Rgb{5, 6, 7})) << "the table keeps what it held";
 }
 
 }  // namespace

@@ -214,7 +214,10 @@ TEST(ReplayRecording, TwoRunsInOneGameDirectoryAtOnceTraceAsOneAlone) {
   const std::string aloneDir = MakeGameDir();
   ASSERT_EQ(RunShell(aloneDir, run(aloneDir, "alone.trace")).status, 0);
   const std::string dir = MakeGameDir();
-  ASSERT_EQ(RunShell(dir, run(dir, "first.trace") + " & " + run(dir, "second.trace") + " & wait").status, 0);
+  // Both statuses count: the first's from `wait` on its own pid.
+  ASSERT_EQ(RunShell(dir, run(dir, "first.trace") + " & first=$!; " + run(dir, "second.trace") +
+                              "; second=$?; wait $first && exit $second").status,
+            0);
 
   const std::string alone = ReadText(fs::path(aloneDir) / "alone.trace");
   ASSERT_NE(alone.find(" write setup.dat\n"), std::string::npos);
