@@ -62,7 +62,10 @@ int main(int argc, char** argv) {
     } else if (option == "--user") {
       options.userDir = value;
     } else if (option == "--script") {
-      if (!platform::common::ReadTextFile(value, options.script)) return BadCommandLine("cannot read the script " + value);
+      std::string why;
+      if (!platform::common::ReadTextFile(value, options.script, why)) {
+        return BadCommandLine("cannot read the script " + value + ": " + why);
+      }
     } else if (option == "--clock") {
       if (!platform::common::ParseSeconds(value, options.clock)) return BadCommandLine("bad --clock " + value);
     } else if (option == "--until") {
@@ -93,7 +96,9 @@ int main(int argc, char** argv) {
   }
   if (!replayFile.empty()) {
     std::string text;
-    if (!platform::common::ReadTextFile(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
+    if (!platform::common::ReadTextFile(replayFile, text, error)) {
+      return BadCommandLine("cannot read the replay " + replayFile + ": " + error);
+    }
     platform::headless::UseDirectories(options);
     options.replay.emplace();
     if (!platform::common::ReadReplay(text, *options.replay, error)) {

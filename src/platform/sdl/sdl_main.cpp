@@ -102,8 +102,7 @@ bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptK
                 platform::machine::Options& options) {
   std::string text, error;
   platform::common::Replay replay;
-  if (!platform::common::ReadTextFile(file, text)) error = "cannot read it";
-  if (error.empty()) platform::common::ReadReplay(text, replay, error);
+  if (platform::common::ReadTextFile(file, text, error)) platform::common::ReadReplay(text, replay, error);
   if (!error.empty()) {
     std::cerr << "gravlok: cannot play " << file << ": " << error << "\n";
     return false;
