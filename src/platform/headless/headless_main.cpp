@@ -5,6 +5,7 @@
 
 #include "frame/platform_view.h"
 #include "frame/startup.h"
+#include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
 #include "platform/common/replay.h"
@@ -108,8 +109,16 @@ int main(int argc, char** argv) {
     // A replay plays to its own end unless told otherwise.
     if (!untilGiven) options.until = 1e9;
   }
+  std::string notKept;
+  if (replayFile.empty() &&
+      !platform::common::UserFilesWritable(options.userDir.empty() ? options.dir : options.userDir, notKept)) {
+    std::cerr << "gravlok-headless: " << platform::common::OptionsNotKeptNotice(notKept) << "\n";
+    options.holdUserFiles = true;
+  }
   if (online.role == platform::net::OnlineOptions::Role::None) {
-    return platform::headless::Run(options, [] { RunProgram(); });
+    const int status = platform::headless::Run(options, [] { RunProgram(); });
+    if (options.holdUserFiles) std::cerr << "gravlok-headless: " << platform::common::OptionsNotKeptClosing() << "\n";
+    return status;
   }
   platform::headless::UseDirectories(options);
   platform::net::Session session;
