@@ -1,6 +1,7 @@
 #include "platform/common/whole_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/common/file_system.h"
@@ -58,13 +59,14 @@ std::FILE* CreateTemporary(const std::string& path) {
   // The process id keeps two copies of the game from writing the same temporary file.
   const std::string temporary = TemporaryPath(path, ProcessId());
   std::FILE* file = CreateNewFile(temporary);
+  if (file != nullptr || errno != EEXIST) return file;
   // Whatever holds our own name (a link planted there, a dead namesake's leftover) is
   // removed, never written through.
-  if (file == nullptr && KindAt(temporary) != FileKind::Missing && KindAt(temporary) != FileKind::Directory &&
-      RemoveName(temporary)) {
-    file = CreateNewFile(temporary);
+  if (KindAt(temporary) == FileKind::Directory || !RemoveName(temporary)) {
+    errno = EEXIST;
+    return nullptr;
   }
-  return file;
+  return CreateNewFile(temporary);
 }
 
 bool ReplaceWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
