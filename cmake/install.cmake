@@ -9,7 +9,7 @@ string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" GRAVLOK_DATE_FIELDS ${GRAVLOK_
 math(EXPR GRAVLOK_YEAR "${CMAKE_MATCH_1}")
 math(EXPR GRAVLOK_MONTH "${CMAKE_MATCH_2}")
 math(EXPR GRAVLOK_DAY "${CMAKE_MATCH_3}")
-# Sakamoto's rule for the day of the week, 0 for Sunday.
+# The day of the week by the month-offset rule, 0 for Sunday.
 set(GRAVLOK_MONTH_OFFSETS 0 3 2 5 0 3 5 1 4 6 2 4)
 math(EXPR GRAVLOK_MONTH_INDEX "${GRAVLOK_MONTH} - 1")
 list(GET GRAVLOK_MONTH_OFFSETS ${GRAVLOK_MONTH_INDEX} GRAVLOK_MONTH_OFFSET)
