@@ -7,6 +7,8 @@ source_dir=$1
 for tool in lintian dpkg-deb man; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/deps installs it)"; exit 1; }
 done
+# The rest of the suite runs beside this build: leave it some of the machine.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 deb=$("$source_dir/scripts/package" | tail -n 1)
 echo "Checking $deb"
 # Root is only warned about, on standard error; the package's own findings go to standard output.
