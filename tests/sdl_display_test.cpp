@@ -424,11 +424,13 @@ std::string FramedPlace(const XServer& server, const std::string& window) {
 // last one left it (the frame's offset must not creep into the remembered place),
 // and a remembered size past any screen gives the default window.
 TEST(SdlDisplay, UnderAWindowManagerTheWindowOpensWhereItWasLeft) {
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
   const XServer server;
-  if (!server.Running()) GTEST_SKIP() << "Xvfb could not be started (scripts/deps installs it)";
+  if (!server.Missing().empty()) {
+    SKIP_OR_FAIL(server.Missing());
+  }
   if (server.Output("command -v openbox").empty()) {
-    if (std::getenv("CI") != nullptr) FAIL() << "openbox is missing (scripts/deps installs it)";
-    GTEST_SKIP() << "openbox is missing (scripts/deps installs it)";
+    SKIP_OR_FAIL("openbox is missing (scripts/deps installs it)");
   }
   const fs::path dir = MakeGameDir();
   Child manager;
@@ -446,7 +448,7 @@ TEST(SdlDisplay, UnderAWindowManagerTheWindowOpensWhereItWasLeft) {
   // Starts the game, reads where its window opened, closes it as the window's close button does.
   const auto start = [&] {
     const pid_t pid = StartGame(dir, env);
-    const std::string window = GameWindow(server);
+    const std::string window = GameWindow(server, deadline);
     const std::string place = window.empty() ? "no window" : FramedPlace(server, window);
     ::kill(pid, SIGTERM);
     int status = 0;
