@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,83 @@ TEST(HeldKeys, AFreshPressTakesTheFrameOfADueRepeat) {
   EXPECT_EQ(entered.frames, (std::vector<int>{24, 25}));
   // "d" repeats half a second after its press; "a" keeps its own beat meanwhile.
   EXPECT_EQ(held.NextRepeat(), 27 * kFrame);
+}
+
+// The wall clock of a live source, faked: a wait runs to its end at once,
+// unless a press was planned before it, which the wait then ends with.
+class FakeLiveClock : public platform::common::LiveClock {
+ public:
+  explicit FakeLiveClock(HeldKeys& held) : held_(held) {}
+  platform::machine::Time VirtualNow() const override { return now; }
+  void WaitForEvent(platform::machine::Time t) override {
+    ++waits;
+    if (pressAt && *pressAt <= t) {
+      now = std::max(now, *pressAt);
+      held_.Press(9, "z");
+      pressAt.reset();
+      return;
+    }
+    now = std::max(now, t);
+  }
+  platform::machine::Time now = 0;
+  std::optional<platform::machine::Time> pressAt;
+  int waits = 0;
+
+ private:
+  HeldKeys& held_;
+};
+
+// The live sources' NextKeyTime: when the next press or repeat enters, waiting
+// on the wall for it, and never past the deadline.
+TEST(HeldKeys, TheNextKeyTimeIsThePressOrRepeatDueAndTheWaitEndsAtTheDeadline) {
+  using platform::common::NextHeldKeyTime;
+  using platform::machine::kNever;
+  constexpr platform::machine::Time kSecond = kUnitsPerSecond;
+  {  // no time to wait in
+    HeldKeys held;
+    FakeLiveClock clock(held);
+    EXPECT_EQ(NextHeldKeyTime(held, clock, kSecond, kSecond), kNever);
+    EXPECT_EQ(clock.waits, 0);
+  }
+  {  // nothing held: the wait runs to the deadline and no further
+    HeldKeys held;
+    FakeLiveClock clock(held);
+    EXPECT_EQ(NextHeldKeyTime(held, clock, 0, 2 * kSecond), kNever);
+    EXPECT_EQ(clock.now, 2 * kSecond);
+  }
+  {  // a press not yet entered enters now, without a wait
+    HeldKeys held;
+    FakeLiveClock clock(held);
+    clock.now = kSecond;
+    held.Press(1, "a");
+    EXPECT_EQ(NextHeldKeyTime(held, clock, 0, 2 * kSecond), kSecond);
+    EXPECT_EQ(clock.waits, 0);
+    // ... and after a wait that ended at the same moment, at the next instant after it.
+    EXPECT_EQ(NextHeldKeyTime(held, clock, kSecond, 2 * kSecond), kSecond + 1);
+  }
+  {  // a held key's repeat is waited for, and comes at its own time however late the wall is
+    HeldKeys held;
+    FakeLiveClock clock(held);
+    held.Press(1, "a");
+    std::vector<platform::machine::TimedKey> keys;
+    held.Collect(0, keys);
+    EXPECT_EQ(NextHeldKeyTime(held, clock, 0, 2 * kSecond), kRepeatDelay);
+    EXPECT_EQ(clock.now, kRepeatDelay);
+    clock.now = kSecond;
+    EXPECT_EQ(NextHeldKeyTime(held, clock, 0, 2 * kSecond), kRepeatDelay);
+    // A repeat past the deadline does not enter by it.
+    clock.now = 0;
+    EXPECT_EQ(NextHeldKeyTime(held, clock, 0, kRepeatDelay - 1), kNever);
+    EXPECT_EQ(clock.now, kRepeatDelay - 1);
+    clock.now = kSecond;  // not even when the wall is past both
+    EXPECT_EQ(NextHeldKeyTime(held, clock, 0, kRepeatDelay - 1), kNever);
+  }
+  {  // a press during the wait enters when it came
+    HeldKeys held;
+    FakeLiveClock clock(held);
+    clock.pressAt = kSecond / 4;
+    EXPECT_EQ(NextHeldKeyTime(held, clock, 0, 2 * kSecond), kSecond / 4);
+  }
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ WallAnchor::Clock::time_point WallAnchor::WallAt(machine::Time t) const {
 }
 
 machine::Time WallAnchor::VirtualNow() const {
-  return virtual_ + machine::Units(std::chrono::duration<double>(Clock::now() - wall_).count());
+  return virtual_ + machine::Units(std::chrono::duration<double>(now_() - wall_).count());
 }
 
 bool WallAnchor::SlipIfLate(machine::Time t) {
-  const auto now = Clock::now();
+  const auto now = now_();
   if (now - WallAt(t) <= kSlack) return false;
   wall_ = now;
   virtual_ = t;

@@ -12,8 +12,10 @@ namespace platform::common {
 class WallAnchor {
  public:
   using Clock = std::chrono::steady_clock;
+  using ReadClock = Clock::time_point (*)();
 
-  WallAnchor() : wall_(Clock::now()) {}
+  // Virtual time 0 is now; a test may lend a clock of its own.
+  explicit WallAnchor(ReadClock now = Clock::now) : now_(now), wall_(now()) {}
   // The wall clock's moment for virtual time t.
   Clock::time_point WallAt(machine::Time t) const;
   // The virtual time the wall clock shows now.
@@ -22,6 +24,7 @@ class WallAnchor {
   bool SlipIfLate(machine::Time t);
 
  private:
+  ReadClock now_;
   Clock::time_point wall_;
   machine::Time virtual_ = 0;
 };
