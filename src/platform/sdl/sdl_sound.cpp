@@ -1,47 +1,19 @@
 #include <cstdint>
-#include <deque>
 #include <iostream>
 
 #include "platform/common/speaker.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/square_wave.h"
 
 namespace platform::sdl {
 namespace {
 
-constexpr int kVolume = 3000;
-
-struct Note {
-  double hertz;  // 0 for a rest
-  long soundingSamples;
-  long silentSamples;
-};
-
 SDL_AudioDeviceID device = 0;
 int sampleRate = 48'000;
-std::deque<Note> notes;  // shared with the callback under the device lock
-double phase = 0;        // 0..1 through the square wave's period
+SquareWave wave;  // shared with the callback under the device lock
 
 void FillSamples(void*, Uint8* stream, int length) {
-  auto* samples = reinterpret_cast<std::int16_t*>(stream);
-  const int count = length / static_cast<int>(sizeof(std::int16_t));
-  for (int i = 0; i < count; ++i) {
-    std::int16_t sample = 0;
-    while (!notes.empty() && notes.front().soundingSamples + notes.front().silentSamples <= 0) notes.pop_front();
-    if (!notes.empty()) {
-      Note& note = notes.front();
-      if (note.soundingSamples > 0) {
-        --note.soundingSamples;
-        if (note.hertz > 0) {
-          sample = phase < 0.5 ? kVolume : -kVolume;
-          phase += note.hertz / sampleRate;
-          phase -= static_cast<long>(phase);
-        }
-      } else {
-        --note.silentSamples;
-      }
-    }
-    samples[i] = sample;
-  }
+  wave.Fill(reinterpret_cast<std::int16_t*>(stream), length / static_cast<int>(sizeof(std::int16_t)), sampleRate);
 }
 
 }  // namespace
@@ -80,7 +52,7 @@ void PlayTone(int hertz, int soundingUnits, int silentUnits) {
   const double sounded = common::SpeakerHertz(hertz);
   const auto samples = [](int units) { return units > 0 ? static_cast<long>(units) * sampleRate / 400 : 0L; };
   SDL_LockAudioDevice(device);
-  notes.push_back({sounded, samples(soundingUnits), samples(silentUnits)});
+  wave.Queue({sounded, samples(soundingUnits), samples(silentUnits)});
   SDL_UnlockAudioDevice(device);
 }
 
