@@ -20,6 +20,18 @@ function menuCursorAt(item) {
   return counts[item - 1] > 20 && counts.filter(count => count > 0).length === 1;
 }
 
+// True when the credits roll: the menu's cursor is gone, and something is drawn.
+function creditsRolling() {
+  const context = document.getElementById('screen').getContext('2d');
+  const cursor = context.getImageData(110, 91, 16, 44).data;
+  for (let i = 0; i < cursor.length; i += 4) {
+    if (cursor[i] > 150 && cursor[i + 1] > 70 && cursor[i + 1] < 130 && cursor[i + 2] < 30) return false;
+  }
+  const all = context.getImageData(0, 0, 320, 200).data;
+  for (let i = 0; i < all.length; i += 4) if (all[i] + all[i + 1] + all[i + 2] > 0) return true;
+  return false;
+}
+
 async function press(page, key) {
   await page.keyboard.press(key);
   // The menus take one key a frame; a player's keys come further apart than that.
@@ -65,9 +77,8 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   await press(page, 'ArrowUp');
   await cursorAt(page, 4);
   await press(page, 'Enter');
-  await page.waitForTimeout(2000);
-  const rolling = await canvasRgb(page);
-  assert.ok(!(await page.evaluate(menuCursorAt, 4)) && rolling.some(level => level > 0), 'the credits roll');
+  // However long the menu takes to fade on a loaded machine, the roll shows.
+  await page.waitForFunction(creditsRolling, null, { timeout: 30_000 });
   // A key hurries the credits on.
   await press(page, 'x');
   await page.waitForFunction(() => gravlok.status !== null, null, { timeout: 60_000 });
