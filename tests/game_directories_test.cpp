@@ -53,10 +53,10 @@ TEST(GameDirectories, TheFileSystemProbesSeeTheSetupAndTheData) {
   const fs::path game = MakeGameDir();
   const fs::path empty = fs::path(MakeGameDir()) / "empty";
   fs::create_directories(empty);
-  EXPECT_TRUE(platform::common::HoldsWritableSetup(game));
-  EXPECT_TRUE(platform::common::HoldsGameData(game));
-  EXPECT_FALSE(platform::common::HoldsWritableSetup(empty));
-  EXPECT_FALSE(platform::common::HoldsGameData(empty));
+  EXPECT_TRUE(platform::common::HoldsWritableSetup(game.string()));
+  EXPECT_TRUE(platform::common::HoldsGameData(game.string()));
+  EXPECT_FALSE(platform::common::HoldsWritableSetup(empty.string()));
+  EXPECT_FALSE(platform::common::HoldsGameData(empty.string()));
 }
 
 TEST(GameDirectories, TheFirstStartCopiesTheShippedSetupAndLaterStartsKeepTheUsers) {

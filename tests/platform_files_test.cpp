@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include "platform/common/system_calls.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 
@@ -16,7 +19,7 @@ namespace {
 class PlatformFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("gravlok-files-" + std::to_string(::getpid()) + "-" +
+    dir = fs::temp_directory_path() / ("gravlok-files-" + std::to_string(platform::common::ProcessId()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "pcx");
@@ -32,7 +35,7 @@ class PlatformFiles : public ::testing::Test {
 
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(entry, dir));
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(entry, dir).generic_string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -64,6 +67,8 @@ TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
             (std::vector<std::string>{"pcx/menuscn.pcx", "tanks/tank11.PIC", "tanks/tank11.pic", "setup.dat", "pcx"}));
 }
 
+// Wine refuses to make a sparse file this large.
+#ifndef _WIN32
 TEST_F(PlatformFiles, AReadStopsOneByteBeyondWhatTheCallerCanHold) {
   WriteGameFile(dir, "tanks/tank11.PIC", "picture");
   WriteGameFile(dir, "pcx/menuscn.pcx", "");
@@ -79,6 +84,7 @@ TEST_F(PlatformFiles, AReadStopsOneByteBeyondWhatTheCallerCanHold) {
   EXPECT_EQ(*whole, Bytes("picture"));
   EXPECT_EQ(huge->size(), 65543u);
 }
+#endif
 
 TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   WriteGameFile(dir, "setup.dat", "old settings that are longer than the new ones\n");
@@ -90,6 +96,9 @@ TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"pcx", "setup.dat", "tanks"}));
 }
 
+// The process and program tests make their processes the POSIX way; under Wine the runner's
+// corpus sessions start the intro program.
+#ifndef _WIN32
 TEST_F(PlatformFiles, AStartRemovesSettingsTemporariesOfProcessesThatAreGone) {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
@@ -105,6 +114,7 @@ TEST_F(PlatformFiles, AStartRemovesSettingsTemporariesOfProcessesThatAreGone) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"map.dat.tmp" + std::to_string(gone), "pcx", "setup.dat.tmp",
                                                "setup.dat.tmp1", "setup.dat.tmpx1", "tanks"}));
 }
+#endif
 
 TEST_F(PlatformFiles, AWriteOverADirectoryFailsAndLeavesNoScraps) {
   fs::create_directories(dir / "setup.dat" / "inside");
@@ -149,6 +159,7 @@ TEST_F(PlatformFiles, ScratchPicturesStayInMemoryUntilTheRunEnds) {
   EXPECT_EQ(ReadGameFile(dir, "tempsave.pcx"), picture);
 }
 
+#ifndef _WIN32
 TEST_F(PlatformFiles, ProgramsRunFromTheGameDirectoryAndAMissingOneIsNoError) {
   WriteGameFile(dir, "intro.exe", "#!/bin/sh\npwd > ran.txt\nexit 7\n");
   fs::permissions(dir / "intro.exe", fs::perms::owner_all);
@@ -174,5 +185,6 @@ TEST_F(PlatformFiles, ProgramsRunFromTheGameDirectoryAndAMissingOneIsNoError) {
   std::vector<unsigned char> ran = ReadGameFile(dir, "ran.txt");
   EXPECT_EQ(fs::path(std::string(ran.begin(), ran.end() - 1)), fs::canonical(dir));
 }
+#endif
 
 }  // namespace

@@ -40,10 +40,10 @@ TEST(Screenshot, SavesThePictureOnViewAt320By200AndNeverOverAnother) {
   dac[3] = {0, 0, 32};
   dac[4] = {63, 63, 63};
 
-  const std::string first = platform::common::SaveScreenshot(dir, video, dac, Moment());
-  const std::string second = platform::common::SaveScreenshot(dir, video, dac, Moment());
-  EXPECT_EQ(first, (dir / "gravlok-2024-05-07-090503.png").string());
-  EXPECT_EQ(second, (dir / "gravlok-2024-05-07-090503-2.png").string());
+  const std::string first = platform::common::SaveScreenshot(dir.string(), video, dac, Moment());
+  const std::string second = platform::common::SaveScreenshot(dir.string(), video, dac, Moment());
+  EXPECT_EQ(first, dir.string() + "/gravlok-2024-05-07-090503.png");
+  EXPECT_EQ(second, dir.string() + "/gravlok-2024-05-07-090503-2.png");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "a temporary file was left";
 
   int width = 0, height = 0;

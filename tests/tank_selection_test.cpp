@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -177,9 +179,12 @@ std::vector<std::uint8_t> PictureFile(int width, int height, int extraBody = 0, 
                                     static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8)};
   body.resize(body.size() + static_cast<std::size_t>(width * height), 9);
   body.resize(body.size() + static_cast<std::size_t>(extraBody), 0);
-  std::vector<std::uint8_t> file = {0xFD, 0, 0xA0, 0, 0, static_cast<std::uint8_t>(body.size()),
-                                    static_cast<std::uint8_t>(body.size() >> 8)};
-  file.insert(file.end(), body.begin(), body.end());
+  const std::uint8_t header[] = {0xFD, 0, 0xA0, 0, 0, static_cast<std::uint8_t>(body.size()),
+                                 static_cast<std::uint8_t>(body.size() >> 8)};
+  // Copied into place: an insert after the header trips a false GCC 12 bounds warning in optimised builds.
+  std::vector<std::uint8_t> file(std::size(header) + body.size());
+  std::copy(std::begin(header), std::end(header), file.begin());
+  std::copy(body.begin(), body.end(), file.begin() + static_cast<std::ptrdiff_t>(std::size(header)));
   return file;
 }
 

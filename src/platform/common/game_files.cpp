@@ -1,20 +1,12 @@
 #include "platform/common/game_files.h"
 
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <optional>
-#include <cstring>
 #include <iostream>
+#include <optional>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "platform/common/system_calls.h"
 #include "platform/common/whole_file.h"
-
-extern char** environ;
 
 namespace platform::common {
 namespace {
@@ -26,18 +18,16 @@ std::string userDir = ".";
 bool InUserDir(const std::string& diskPath) { return diskPath == "setup.dat" || IsScratchFile(diskPath); }
 
 // The process whose temporary the name is, when it is one of the target's.
-std::optional<pid_t> TemporaryOwner(const std::string& name, const std::string& targetName) {
+std::optional<long> TemporaryOwner(const std::string& name, const std::string& targetName) {
   const std::string prefix = targetName + kTemporaryMark;
   if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-  pid_t pid = 0;
+  long pid = 0;
   const char* digits = name.data() + prefix.size();
   const char* end = name.data() + name.size();
   const auto [stop, error] = std::from_chars(digits, end, pid);
   if (error != std::errc() || stop != end || *digits < '0' || *digits > '9' || pid <= 0) return std::nullopt;
   return pid;
 }
-
-bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -79,39 +69,25 @@ bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& 
 }
 
 void RemoveStaleTemporaries(const std::string& dosPath) {
-  const std::filesystem::path target = GameFilePath(dosPath);
+  const std::filesystem::path target = Utf8Path(GameFilePath(dosPath));
+  const std::u8string targetName = target.filename().u8string();
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-    const std::optional<pid_t> owner = TemporaryOwner(entry.path().filename().string(), target.filename().string());
+    const std::u8string name = entry.path().filename().u8string();
+    const std::optional<long> owner = TemporaryOwner(std::string(name.begin(), name.end()),
+                                                     std::string(targetName.begin(), targetName.end()));
     // This process writes nothing before it has started: a temporary under its
     // number is an earlier process's.
-    if (owner && (*owner == ::getpid() || !ProcessRuns(*owner))) std::filesystem::remove(entry.path(), error);
+    if (owner && (*owner == ProcessId() || !ProcessRuns(*owner))) std::filesystem::remove(entry.path(), error);
   }
 }
 
 std::string RunGameProgram(const std::string& dosPath) {
   const std::string program = DiskPath(dosPath);
-  const std::string path = "./" + program;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, dataDir.c_str());
-  std::vector<char> name(program.begin(), program.end());
-  name.push_back('\0');
-  char* argv[] = {name.data(), nullptr};
-  pid_t pid = 0;
-  const int failure = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failure != 0) {
-    // A missing program is a game without one; only other failures say why.
-    if (failure != ENOENT) std::cerr << "Cannot start " << program << ": " << std::strerror(failure) << "\n";
-    return "missing";
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return "missing";
-  }
-  if (WIFEXITED(status)) return std::to_string(WEXITSTATUS(status));
-  return std::to_string(128 + WTERMSIG(status));
+  const ProgramRun run = RunProgramIn(dataDir, program);
+  // A missing program is a game without one; only other failures say why.
+  if (!run.started && !run.missing) std::cerr << "Cannot start " << program << ": " << run.failure << "\n";
+  return run.started ? std::to_string(run.status) : "missing";
 }
 
 }  // namespace platform::common

@@ -5,6 +5,8 @@
 
 #include <png.h>
 
+#include "platform/common/system_calls.h"
+
 namespace platform::common {
 
 namespace {
@@ -36,7 +38,7 @@ bool WritePixels(const std::string& path, int width, int height, int channels, c
   for (int y = 0; y < height; ++y) {
     rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * rowBytes);
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenFile(path, "wb");
   if (file == nullptr) return false;
   const bool written = WriteRows(file, width, height, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, rows);
   return std::fclose(file) == 0 && written;

@@ -1,10 +1,10 @@
 #include "platform/common/screenshot.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
-#include <unistd.h>
+#include "platform/common/system_calls.h"
 
 namespace platform::common {
 namespace {
@@ -25,19 +25,22 @@ std::string ScreenshotName(const std::tm& local, int number) {
 }
 
 std::string SaveScreenshot(const std::string& dir, const Surface& video, const DacLevels& dac, const std::tm& local) {
-  const std::string temporary = dir + "/.screenshot.tmp" + std::to_string(::getpid());
+  const std::string temporary = dir + "/.screenshot.tmp" + std::to_string(ProcessId());
   if (!WritePng(temporary, kScreenWidth, kScreenHeight, DisplayRgb(video, dac))) {
-    std::remove(temporary.c_str());
+    std::error_code error;
+    std::filesystem::remove(Utf8Path(temporary), error);
     return {};
   }
   // A link never replaces a file, so no shot overwrites another, whoever took it.
   std::string taken;
   for (int number = 1; number <= kMostPerSecond && taken.empty(); ++number) {
     const std::string path = dir + "/" + ScreenshotName(local, number);
-    if (::link(temporary.c_str(), path.c_str()) == 0) taken = path;
-    else if (errno != EEXIST) break;
+    const LinkResult link = LinkNew(temporary, path);
+    if (link == LinkResult::kMade) taken = path;
+    else if (link == LinkResult::kFailed) break;
   }
-  std::remove(temporary.c_str());
+  std::error_code error;
+  std::filesystem::remove(Utf8Path(temporary), error);
   return taken;
 }
 

@@ -6,16 +6,17 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
+#include "platform/common/system_calls.h"
 
 namespace platform::common {
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  const std::filesystem::path name = Utf8Path(path);
+  if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(name, error);
   if (error) return std::nullopt;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(path, "rb");
   if (file == nullptr) return std::nullopt;
   const std::uintmax_t wanted = std::min<std::uintmax_t>(size, std::uintmax_t{maxBytes} + 1);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(wanted));
@@ -27,7 +28,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
 }
 
 bool ReadTextFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) return false;
   std::ostringstream content;
   content << in.rdbuf();
@@ -39,14 +40,15 @@ std::string TemporaryPath(const std::string& path, long pid) { return path + kTe
 
 bool ReplaceWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   // The process id keeps two copies of the game from writing the same temporary file.
-  const std::string temporary = TemporaryPath(path, ::getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  const std::string temporary = TemporaryPath(path, ProcessId());
+  std::FILE* file = OpenFile(temporary, "wb");
   if (file == nullptr) return false;
   bool complete = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   complete = std::fflush(file) == 0 && complete;
   complete = std::fclose(file) == 0 && complete;
-  if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  if (!complete || !RenameOver(temporary, path)) {
+    std::error_code error;
+    std::filesystem::remove(Utf8Path(temporary), error);
     return false;
   }
   return true;

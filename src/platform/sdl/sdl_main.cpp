@@ -16,10 +16,12 @@
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
 #include "platform/common/replay.h"
+#include "platform/common/system_calls.h"
 #include "platform/common/whole_file.h"
 #include "platform/net/online.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_command_line.h"
+#include "platform/sdl/sdl_console.h"
 #include "platform/sdl/sdl_online.h"
 
 namespace {
@@ -65,7 +67,7 @@ std::string SdlDirectory(char* path) {
   if (path == nullptr) return {};
   std::string dir = path;
   SDL_free(path);
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
 }
 
@@ -89,13 +91,10 @@ bool ChooseDirectories(const std::string& dirOption) {
 double SecondsSinceMidnight() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&whole, &local);
+  const std::tm local = platform::common::LocalTime(whole);
   const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
-
-
 
 // Reads the replay to watch: its keys, and its clock, setup.dat and checks into options.
 bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptKeys>& keys,
@@ -115,9 +114,7 @@ bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptK
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Play(int argc, char** argv) {
   platform::SetGameView(GameStateView());
   const SteadyClock::time_point started = SteadyClock::now();
   using platform::sdl::CommandLine;
@@ -175,5 +172,14 @@ int main(int argc, char** argv) {
   platform::sdl::UseLiveKeys(nullptr);
   platform::sdl::Stop();
   if (!line.traceFile.empty()) platform::machine::WriteTrace(line.traceFile);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::sdl::AttachToConsole();
+  const int status = Play(argc, argv);
+  platform::sdl::ShowUnseenErrors(status);
   return status;
 }

@@ -1,0 +1,6 @@
+# The names of the Windows packages, one per generator (read by cpack).
+if(CPACK_GENERATOR STREQUAL "ZIP")
+  set(CPACK_PACKAGE_FILE_NAME "gravlok-${CPACK_PACKAGE_VERSION}-windows-x64")
+elseif(CPACK_GENERATOR STREQUAL "NSIS")
+  set(CPACK_PACKAGE_FILE_NAME "gravlok-${CPACK_PACKAGE_VERSION}-setup-x64")
+endif()
