@@ -29,9 +29,9 @@ set(CPACK_PACKAGE_EXECUTABLES gravlok Gravlok)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "ZIP;NSIS")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/windows_package_names.cmake)
-set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
+# A 64-bit installer for a 64-bit game: it also runs where Windows (or Wine) has no 32-bit side.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_DISPLAY_NAME Gravlok)
@@ -44,5 +44,7 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A read-only setup.dat beside the game says "not portable": the player's files go to %APPDATA%\gravlok.
 # (In the zip it stays writable, and an unpacked copy keeps everything in its folder.)
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "SetFileAttributes '$INSTDIR\\\\setup.dat' READONLY")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "SetFileAttributes '$INSTDIR\\\\setup.dat' NORMAL")
+# The installer's own key sits under one named after us, which its uninstaller would leave empty.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "SetFileAttributes '$INSTDIR\\\\setup.dat' NORMAL
+  DeleteRegKey SHCTX 'Software\\\\Gravlok'")
 include(CPack)

@@ -60,19 +60,21 @@ TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
   EXPECT_EQ(*menu, (std::vector<std::uint8_t>{0xfd, 0, 0x1a}));
   ASSERT_TRUE(tank);
   EXPECT_EQ(*tank, Bytes("picture"));
+#ifdef _WIN32
+  EXPECT_TRUE(lowerCase) << "Windows finds a name whatever its case, as DOS did";
+#else
   EXPECT_FALSE(lowerCase);
+#endif
   EXPECT_FALSE(missing);
   EXPECT_FALSE(directory);
   EXPECT_EQ(TraceEvents(run.trace, "read"),
             (std::vector<std::string>{"pcx/menuscn.pcx", "tanks/tank11.PIC", "tanks/tank11.pic", "setup.dat", "pcx"}));
 }
 
-// Wine refuses to make a sparse file this large.
-#ifndef _WIN32
 TEST_F(PlatformFiles, AReadStopsOneByteBeyondWhatTheCallerCanHold) {
   WriteGameFile(dir, "tanks/tank11.PIC", "picture");
   WriteGameFile(dir, "pcx/menuscn.pcx", "");
-  fs::resize_file(dir / "pcx/menuscn.pcx", std::uintmax_t{3} << 40);  // sparse: 3 TiB on no disk space
+  fs::resize_file(dir / "pcx/menuscn.pcx", kHugeFileBytes);
   std::optional<std::vector<std::uint8_t>> cut, whole, huge;
   Run([&] {
     cut = platform::ReadFile("tanks\\tank11.PIC", 3);
@@ -84,7 +86,6 @@ TEST_F(PlatformFiles, AReadStopsOneByteBeyondWhatTheCallerCanHold) {
   EXPECT_EQ(*whole, Bytes("picture"));
   EXPECT_EQ(huge->size(), 65543u);
 }
-#endif
 
 TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   WriteGameFile(dir, "setup.dat", "old settings that are longer than the new ones\n");

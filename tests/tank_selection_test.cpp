@@ -233,7 +233,7 @@ TEST(TankFiles, EachFaultNamesTheFileThatHoldsIt) {
     const char* what;
     std::string description;
     std::vector<std::uint8_t> picture;
-    const char* grown;  // made a sparse 3 TiB file after writing
+    const char* grown;  // made a huge sparse file after writing
     const char* report;
   } cases[] = {
       // 404 bytes of block, 400 reserved: the description's size is wrong
@@ -247,7 +247,7 @@ TEST(TankFiles, EachFaultNamesTheFileThatHoldsIt) {
     std::string dir = MakeGameDir();
     WriteGameFile(dir, "tanks/tank13.tpc", c.description);
     WriteGameFile(dir, "tanks/tank13.PIC", std::string(c.picture.begin(), c.picture.end()));
-    if (c.grown) std::filesystem::resize_file(std::filesystem::path(dir) / c.grown, std::uintmax_t{3} << 40);
+    if (c.grown) std::filesystem::resize_file(std::filesystem::path(dir) / c.grown, kHugeFileBytes);
     platform::headless::Options options;
     options.dir = dir;
     GameRun run = RunHeadless(options, [] { LoadTankPicture(1, 3, 2, 5); });
