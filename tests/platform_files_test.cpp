@@ -87,6 +87,37 @@ TEST_F(PlatformFiles, AReadStopsOneByteBeyondWhatTheCallerCanHold) {
   EXPECT_EQ(huge->size(), 65543u);
 }
 
+TEST_F(PlatformFiles, ADataFileComesFromTheDiskOncePerRunAndEveryReadIsTraced) {
+  WriteGameFile(dir, "tanks/tank11.PIC", "picture");
+  WriteGameFile(dir, "setup.dat", "settings");
+  std::optional<std::vector<std::uint8_t>> first, again, cut, longer, missing, appeared, written, setup;
+  GameRun run = Run([&] {
+    first = platform::ReadFile("tanks\\tank11.PIC", 3);
+    missing = platform::ReadFile("tanks\\tank12.PIC", 100);
+    WriteGameFile(dir, "tanks/tank11.PIC", "changed on disk");
+    WriteGameFile(dir, "tanks/tank12.PIC", "appeared");
+    again = platform::ReadFile("tanks\\tank11.PIC", 3);
+    cut = platform::ReadFile("tanks\\tank11.PIC", 1);
+    longer = platform::ReadFile("tanks\\tank11.PIC", 100);  // more than the first read held
+    appeared = platform::ReadFile("tanks\\tank12.PIC", 100);
+    platform::WriteFile("tanks\\tank11.PIC", Bytes("the game's own"));
+    written = platform::ReadFile("tanks\\tank11.PIC", 100);
+    WriteGameFile(dir, "setup.dat", "settings changed");
+    setup = platform::ReadFile("setup.dat", 100);
+  });
+  EXPECT_EQ(first, Bytes("pict"));
+  EXPECT_EQ(again, Bytes("pict"));
+  EXPECT_EQ(cut, Bytes("pi"));
+  EXPECT_EQ(longer, Bytes("changed on disk"));
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(appeared) << "a missing data file stays missing for the run";
+  EXPECT_EQ(written, Bytes("the game's own"));
+  EXPECT_EQ(setup, Bytes("settings changed")) << "setup.dat is the player's, read each time";
+  EXPECT_EQ(TraceEvents(run.trace, "read").size(), 8u);
+  EXPECT_EQ(Run([&] { first = platform::ReadFile("tanks\\tank12.PIC", 100); }).status, 0);
+  EXPECT_EQ(first, Bytes("appeared")) << "a new run reads the disk again";
+}
+
 TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   WriteGameFile(dir, "setup.dat", "old settings that are longer than the new ones\n");
   bool written = false;
