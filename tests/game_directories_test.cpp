@@ -59,6 +59,12 @@ TEST(GameDirectories, TheFileSystemProbesSeeTheSetupAndTheData) {
   EXPECT_TRUE(platform::common::HoldsGameData(game.string()));
   EXPECT_FALSE(platform::common::HoldsWritableSetup(empty.string()));
   EXPECT_FALSE(platform::common::HoldsGameData(empty.string()));
+#ifdef _WIN32
+  // The installer marks its setup.dat read-only; Wine running as root would still open it.
+  fs::permissions(game / "setup.dat", fs::perms::owner_read);
+  EXPECT_FALSE(platform::common::HoldsWritableSetup(game.string()));
+  fs::permissions(game / "setup.dat", fs::perms::owner_all);
+#endif
 }
 
 TEST(GameDirectories, AProfileFolderNamedBeyondAsciiKeepsTheSetupAndTheScreenshots) {

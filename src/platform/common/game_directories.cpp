@@ -26,9 +26,7 @@ bool HoldsWritableSetup(const std::string& dir) {
   std::error_code error;
   if (!fs::is_regular_file(Utf8Path(setup), error)) return false;
   // Tried, not asked: on Windows the access check sees only the read-only mark, never the folder's rights.
-  std::FILE* existing = OpenFile(setup, "r+b");
-  if (existing == nullptr) return false;
-  std::fclose(existing);
+  if (!WritableFile(setup)) return false;
   const std::string probe = TemporaryPath(setup, ProcessId());
   std::FILE* created = OpenFile(probe, "wb");
   if (created == nullptr) return false;

@@ -42,4 +42,8 @@ std::filesystem::path Utf8Path(const std::string& path);
 // fopen for a UTF-8 path.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
+// Whether this process may write the existing file: tried, not asked. On Windows a file
+// marked read-only counts as not writable even where the open would pass (Wine as root).
+bool WritableFile(const std::string& path);
+
 }  // namespace platform::common
