@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/common/system_calls.h"
+#include "platform/common/file_system.h"
 
 #include "frame/startup.h"
 

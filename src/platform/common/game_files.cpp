@@ -5,7 +5,7 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/common/system_calls.h"
+#include "platform/common/file_system.h"
 #include "platform/common/whole_file.h"
 
 namespace platform::common {
@@ -51,8 +51,10 @@ std::string DiskPath(const std::string& dosPath) {
 }
 
 bool IsScratchFile(const std::string& diskPath) {
-  return diskPath == "tempsave.pcx" || diskPath == "tmpfight.pcx" || diskPath == "pcx/tmpfight.pcx" ||
-         diskPath == "pcx/chgpwr.pcx";
+  for (const char* scratch : kScratchFiles) {
+    if (diskPath == scratch) return true;
+  }
+  return false;
 }
 
 std::string GameFilePath(const std::string& dosPath) {
@@ -68,17 +70,19 @@ bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& 
   return ReplaceWholeFile(GameFilePath(dosPath), bytes);
 }
 
-void RemoveStaleTemporaries(const std::string& dosPath) {
-  const std::filesystem::path target = Utf8Path(GameFilePath(dosPath));
-  const std::u8string targetName = target.filename().u8string();
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::filesystem::path target = Utf8Path(path);
+  const std::u8string targetUtf8 = target.filename().u8string();
+  const std::string targetName(targetUtf8.begin(), targetUtf8.end());
+  const std::string folder = path.substr(0, path.size() - targetName.size());
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-    const std::u8string name = entry.path().filename().u8string();
-    const std::optional<long> owner = TemporaryOwner(std::string(name.begin(), name.end()),
-                                                     std::string(targetName.begin(), targetName.end()));
+    const std::u8string found = entry.path().filename().u8string();
+    const std::string name(found.begin(), found.end());
+    const std::optional<long> owner = TemporaryOwner(name, targetName);
     // This process writes nothing before it has started: a temporary under its
     // number is an earlier process's.
-    if (owner && (*owner == ProcessId() || !ProcessRuns(*owner))) std::filesystem::remove(entry.path(), error);
+    if (owner && (*owner == ProcessId() || !ProcessRuns(*owner))) RemoveName(folder + name);
   }
 }
 

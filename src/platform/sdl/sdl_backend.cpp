@@ -5,7 +5,7 @@
 
 #include "platform/common/game_files.h"
 #include "platform/common/screenshot.h"
-#include "platform/common/system_calls.h"
+#include "platform/common/file_system.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_gamepad.h"
 
