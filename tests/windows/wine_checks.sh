@@ -3,7 +3,8 @@
 #   wine_checks.sh NATIVE_BUILD WINDOWS_BUILD
 # - the data tool under Wine made the same data as the native tool;
 # - for every corpus key script the runner leaves the same trace, recording,
-#   snapshot and game directory, byte for byte; every corpus replay ends the same;
+#   snapshot and game directory, byte for byte, in a folder named beyond ASCII;
+#   every corpus replay ends the same;
 # - gravlok.exe --help prints its options;
 # - the in-process test suites pass.
 # Needs WINEPREFIX (a prefix of its own) and WINEDEBUG set by the caller.
@@ -11,7 +12,9 @@ set -euo pipefail
 native=$(realpath "$1")
 windows=$(realpath "$2")
 corpus=$(realpath "$(dirname "$0")/../replays")
-work=$(mktemp -d)
+# Every session's folder is named beyond ASCII, as a Windows profile folder may be.
+export LC_ALL=C.UTF-8
+work=$(mktemp -d -t gravlok-Zoë.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

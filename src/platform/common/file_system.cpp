@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -23,15 +22,11 @@ extern char** environ;
 
 namespace platform::common {
 
-std::filesystem::path Utf8Path(const std::string& path) {
-  const std::u8string_view name(reinterpret_cast<const char8_t*>(path.data()), path.size());
-  return std::filesystem::path(name);
-}
-
 #ifdef _WIN32
 
 namespace {
 
+// Bytes that are no UTF-8 become U+FFFD: such a name is simply not found, never an exception.
 std::wstring Wide(const std::string& text) {
   if (text.empty()) return {};
   const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -49,6 +44,8 @@ void SetErrno() {
 }
 
 }  // namespace
+
+std::filesystem::path Utf8Path(const std::string& path) { return std::filesystem::path(Wide(path)); }
 
 std::FILE* CreateNewFile(const std::string& path) {
   const int fd = _wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
@@ -162,7 +159,24 @@ std::tm LocalTime(std::time_t moment) {
   return local;
 }
 
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string argument(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
+    arguments.push_back(argument);
+  }
+  LocalFree(wide);
+  return arguments;
+}
+
 #else
+
+std::filesystem::path Utf8Path(const std::string& path) { return std::filesystem::path(path); }
 
 std::FILE* CreateNewFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -269,6 +283,8 @@ std::tm LocalTime(std::time_t moment) {
   localtime_r(&moment, &local);
   return local;
 }
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 #endif
 

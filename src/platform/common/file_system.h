@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform::common {
 
@@ -59,5 +60,8 @@ ProgramRun RunProgramIn(const std::string& dir, const std::string& program);
 
 // The local calendar time of a moment.
 std::tm LocalTime(std::time_t moment);
+
+// The program's arguments in UTF-8: Windows hands main() them in the ANSI code page.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 }  // namespace platform::common
