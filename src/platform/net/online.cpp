@@ -95,6 +95,12 @@ int Session::Finish(int status) {
   return status;
 }
 
+std::string Session::EndMessage() const { return lockstep_ ? lockstep_->EndMessage() : std::string(); }
+
+machine::Time Session::KeyDelay() const {
+  return agreed_ ? agreed_->welcome.delayFrames * machine::kUnitsPerSecond / 35 : 0;
+}
+
 ConsoleWait::ConsoleWait(double seconds)
     : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000))) {}
 
