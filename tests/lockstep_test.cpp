@@ -12,6 +12,7 @@
 
 #include "frame/platform_view.h"
 #include "platform/common/key_script.h"
+#include "platform/net/handshake.h"
 #include "platform/net/memory_transport.h"
 #include "platform/platform.h"
 
@@ -226,6 +227,39 @@ TEST(Lockstep, APictureThatDiffersEndsBothSidesOutOfStep) {
   EXPECT_EQ(hostSide.status, platform::net::kOutOfStepStatus);
   EXPECT_EQ(guestSide.status, platform::net::kOutOfStepStatus);
   platform::SetGameView(GameStateView());
+}
+
+TEST(Handshake, TheStartHoldsOnSlowAndLossyLinksAndLossDoesNotRaiseTheDelay) {
+  struct Case {
+    const char* name;
+    LinkFaults there, back;  // host to guest, guest to host
+    int delayFrames;
+  };
+  const std::vector<Case> cases = {
+      {"clean, 50 ms each way", {50, 0, 0, 0, 1}, {50, 0, 0, 0, 2}, 4},
+      {"the same at 40 % loss with repeats", {50, 0, 0.4, 0.2, 3}, {50, 0, 0.4, 0.2, 4}, 4},
+      // The host has the guest's greeting long before the guest has the host's.
+      {"one way slow", {1500, 0, 0, 0, 5}, {5, 0, 0, 0, 6}, 28},
+  };
+  for (const Case& c : cases) {
+    auto [host, guest] = platform::net::MemoryPair(c.there, c.back);
+    platform::net::Hello hello;
+    hello.build = "1";
+    platform::net::Welcome sent, received;
+    sent.clock = 1234;
+    sent.setup = platform::net::Bytes{'x'};
+    double roundTripMs = 0;
+    std::string hostError, guestError;
+    bool hostOk = false, guestOk = false;
+    std::thread guestThread([&, link = guest.get()] { guestOk = GuestHandshake(*link, hello, received, guestError); });
+    hostOk = HostHandshake(*host, hello, sent, roundTripMs, hostError);
+    guestThread.join();
+    ASSERT_TRUE(hostOk) << c.name << ": " << hostError;
+    ASSERT_TRUE(guestOk) << c.name << ": " << guestError;
+    EXPECT_EQ(received.delayFrames, c.delayFrames) << c.name << ", " << roundTripMs << " ms";
+    EXPECT_EQ(sent.delayFrames, c.delayFrames) << c.name;
+    EXPECT_EQ(received.setup, sent.setup) << c.name;
+  }
 }
 
 }  // namespace

@@ -14,9 +14,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartLimit = std::chrono::seconds(15);
 // Pings go unreliable, one every so often until enough have come back: a lost
 // ping is then only missing, never slow, and the quickest tells the round trip.
+// They start as soon as the host has the guest's greeting, while the guest may
+// still wait for the host's; it answers only so many.
 constexpr auto kPingEvery = std::chrono::milliseconds(20);
 constexpr std::uint32_t kPingsAnswered = 5;
-constexpr std::uint32_t kMaxPings = 64;
+constexpr std::uint32_t kMaxPingsAnswered = 200;
 
 enum class Heard { Message, Nothing, Failed };
 
@@ -77,8 +79,10 @@ std::string Mismatch(const Hello& own, const Hello& other) {
   return {};
 }
 
+// Two frames of margin already cover part of a frame's trip; rounding the
+// rest up would cost every fast link a frame.
 int DelayFrames(double roundTripMs) {
-  return static_cast<int>(std::ceil(std::max(0.0, roundTripMs) / 2 * 35 / 1000)) + 2;
+  return static_cast<int>(std::lround(std::max(0.0, roundTripMs) / 2 * 35 / 1000)) + 2;
 }
 
 bool HostHandshake(Transport& link, const Hello& hello, Welcome& own, double& roundTripMs, std::string& error) {
@@ -89,10 +93,6 @@ bool HostHandshake(Transport& link, const Hello& hello, Welcome& own, double& ro
   std::uint32_t answers = 0;
   double quickest = 0;
   while (answers < kPingsAnswered) {
-    if (sent.size() >= kMaxPings) {
-      error = "the other player did not answer";
-      return false;
-    }
     sent.push_back(Clock::now());
     answered.push_back(false);
     link.Send(EncodePing(static_cast<std::uint32_t>(sent.size()), Kind::Ping), false);
@@ -124,7 +124,7 @@ bool GuestHandshake(Transport& link, const Hello& hello, Welcome& received, std:
     Bytes message;
     if (Listen(link, deadline, deadline, message, error) != Heard::Message) return false;
     std::uint32_t number = 0;
-    if (DecodePing(message, Kind::Ping, number) && ++pings <= kMaxPings) {
+    if (DecodePing(message, Kind::Ping, number) && ++pings <= kMaxPingsAnswered) {
       link.Send(EncodePing(number, Kind::Pong), false);
     } else if (Decode(message, received)) {
       return true;

@@ -135,6 +135,8 @@ bool Lockstep::Accept(const Input& input) {
     if (!peer_.Room(key.time)) return Fail(kPeerLostStatus, "The other player's game sent more keys than a keyboard gives");
     peer_.keys.push_back(key);
   }
+  // Play starts with the other side's first promise; the wait for it is the start's, not a stall.
+  if (peer_.horizon < 0) start_ = Clock::now();
   if (input.first + input.keys.size() >= peer_.End()) peer_.horizon = std::max(peer_.horizon, input.horizon);
   ownAcked_ = std::max<std::uint32_t>(ownAcked_, input.keysSeen);
   horizonAcked_ = std::max(horizonAcked_, input.horizonSeen);
@@ -227,7 +229,9 @@ void Lockstep::AwaitPeer(Time t) {
   const auto due = pacer_ == nullptr ? start
                                      : pacedWall_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                                                         machine::Seconds(t - pacedTime_)));
+  const bool starting = peer_.horizon < 0;
   const auto account = [&] {
+    if (starting) return;
     const double held = std::chrono::duration<double>(Clock::now() - std::max(start, due)).count();
     if (held <= 1.0 / 35) return;
     ++figures_.stalls;

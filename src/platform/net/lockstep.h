@@ -39,7 +39,7 @@ class StallView {
 struct LockstepFigures {
   long stalls = 0;  // waits that held the game back longer than one frame
   double stalledSeconds = 0;  // how long the game was held back in all
-  double seconds = 0;  // from the start of play to its end
+  double seconds = 0;  // from the start of play (the other side's first promise) to its end
 };
 
 class Lockstep : public machine::KeySource, public machine::FrameWatcher, public machine::Pacer {
