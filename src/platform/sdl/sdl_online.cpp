@@ -39,7 +39,7 @@ bool WindowConnectWait::KeepWaiting(const std::string& message) {
   if (message != shown_) {
     std::cerr << message << std::endl;
     shown_ = message;
-    PresentWithBand(nullptr, nullptr, message);
+    PresentWithBand(nullptr, nullptr, message + " - Esc gives up");
   }
   gaveUp_ = Dismissed(false);
   return !gaveUp_;
