@@ -12,6 +12,7 @@
 
 #include "frame/platform_view.h"
 #include "platform/common/key_script.h"
+#include "platform/headless/realtime_pacer.h"
 #include "platform/net/handshake.h"
 #include "platform/net/memory_transport.h"
 #include "platform/platform.h"
@@ -62,6 +63,14 @@ class MiniGame {
   MiniGame(platform::machine::KeySource& keys, platform::machine::FrameWatcher* watcher, bool skewed = false)
       : keys_(keys), watcher_(watcher), skewed_(skewed) {}
 
+  // Holds virtual time to the wall clock, as the machine does with a pacer.
+  void PaceWith(platform::machine::Pacer& pacer) { pacer_ = &pacer; }
+  // One screen of a single timed wait.
+  void Wait(Time span) {
+    Advance(0);
+    TimedWait(span);
+  }
+
   std::vector<std::string> Play() {
     try {
       Advance(0);
@@ -85,6 +94,7 @@ class MiniGame {
 
  private:
   void Advance(Time t) {
+    if (pacer_ != nullptr) pacer_->SleepUntil(t);
     now_ = t;
     std::vector<TimedKey> keys;
     keys_.Collect(t, keys);
@@ -126,6 +136,7 @@ class MiniGame {
 
   platform::machine::KeySource& keys_;
   platform::machine::FrameWatcher* watcher_;
+  platform::machine::Pacer* pacer_ = nullptr;
   bool skewed_;
   Time now_ = 0;
   long frames_ = 0;
@@ -260,6 +271,52 @@ TEST(Handshake, TheStartHoldsOnSlowAndLossyLinksAndLossDoesNotRaiseTheDelay) {
     EXPECT_EQ(sent.delayFrames, c.delayFrames) << c.name;
     EXPECT_EQ(received.setup, sent.setup) << c.name;
   }
+}
+
+// A timed screen waits for the other side's promise like any other: a stall
+// when the wait holds the game past its moment, none while the wall clock has not got there.
+TEST(Lockstep, StallsCountTimedScreensHeldBackAndNothingBeforeTheirMoment) {
+  static const ScreenView view;
+  platform::SetGameView(view);
+  struct Case {
+    const char* name;
+    bool paced;
+    int promiseAfterMs;  // when the other side's promise past the wait arrives
+    long stalls;
+  };
+  const std::vector<Case> cases = {
+      {"unpaced: every wait over a frame holds the game", false, 300, 1},
+      {"paced: the promise comes before its moment is due", true, 100, 0},
+      {"paced: the promise comes long after", true, 600, 1},
+  };
+  for (const Case& c : cases) {
+    auto [own, peer] = platform::net::MemoryPair();
+    platform::common::ScriptKeys none({});
+    NoStallView stallView;
+    Lockstep lockstep(*own, none, true, kDelayFrames, stallView);
+    const auto promise = [&, link = peer.get()](Time horizon) {
+      platform::net::Input input;
+      input.horizon = horizon;
+      link->Send(platform::net::Encode(input), false);
+    };
+    promise(kUnitsPerSecond / 5);
+    std::thread later([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.promiseAfterMs));
+      promise(kUnitsPerSecond * 6 / 5);
+    });
+    platform::headless::RealtimePacer pacer;
+    lockstep.PaceWith(&pacer);
+    MiniGame game(lockstep, nullptr);
+    if (c.paced) game.PaceWith(lockstep);
+    game.Wait(kUnitsPerSecond);
+    later.join();
+    const platform::net::LockstepFigures figures = lockstep.Figures();
+    EXPECT_EQ(figures.stalls, c.stalls) << c.name << ", " << figures.stalledSeconds << " s";
+    if (c.stalls > 0) {
+      EXPECT_GT(figures.stalledSeconds, 0.05) << c.name;
+    }
+  }
+  platform::SetGameView(GameStateView());
 }
 
 }  // namespace
