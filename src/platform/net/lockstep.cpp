@@ -27,6 +27,7 @@ constexpr std::size_t kMaxChecksAhead = 16;
 // Messages that bring nothing new (repeats while waiting, duplicates) in any one second.
 constexpr long kMaxIdleMessagesPerSecond = 1000;
 constexpr std::size_t kMaxIdleBytesPerSecond = 256 * 1024;
+constexpr std::size_t kMaxIdleBytesPerStep = 1024;
 // What one look at the connection handles, so a flood cannot keep the game from running.
 constexpr int kMaxMessagesPerPump = 256;
 // After a failure the other side is told by the connection's end alone.
@@ -168,15 +169,21 @@ bool Lockstep::Compare(long frame) {
 
 bool Lockstep::WithinRate(std::size_t bytes) {
   const Clock::time_point now = Clock::now();
+  const Time horizon = std::max<Time>(peer_.horizon, 0);
   if (now - rateWindow_ >= std::chrono::seconds(1)) {
     rateWindow_ = now;
+    windowHorizon_ = horizon;
     windowMessages_ = 0;
     windowBytes_ = 0;
   }
   ++windowMessages_;
   windowBytes_ += bytes;
-  return (windowMessages_ <= kMaxIdleMessagesPerSecond && windowBytes_ <= kMaxIdleBytesPerSecond) ||
-         Fail(kPeerLostStatus, "The other player's game sent too much");
+  // A game running faster than the wall clock (headless, unpaced) repeats
+  // itself more often: one more message for every step the promise moved.
+  const long steps = static_cast<long>((horizon - windowHorizon_) / kSendStep);
+  const bool within = windowMessages_ <= kMaxIdleMessagesPerSecond + steps &&
+                      windowBytes_ <= kMaxIdleBytesPerSecond + static_cast<std::size_t>(steps) * kMaxIdleBytesPerStep;
+  return within || Fail(kPeerLostStatus, "The other player's game sent too much");
 }
 
 bool Lockstep::Handle(const Bytes& message) {

@@ -125,6 +125,7 @@ class Lockstep : public machine::KeySource, public machine::FrameWatcher, public
   Clock::time_point lastHeard_;
   bool peerGone_ = false;
   Clock::time_point rateWindow_;
+  machine::Time windowHorizon_ = 0;  // the other side's promise when the window opened
   long windowMessages_ = 0;
   std::size_t windowBytes_ = 0;
 
