@@ -31,10 +31,11 @@ constexpr Time kFrame = kUnitsPerSecond / 35;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Waits a few seconds for the connection; names the port to onPort once the host has one.
+// Waits some seconds for the connection; names the port to onPort once the host has one.
 class Patience : public ConnectWait {
  public:
-  explicit Patience(std::function<void(int)> onPort = {}) : onPort_(std::move(onPort)) {}
+  explicit Patience(std::function<void(int)> onPort = {}, int seconds = 10)
+      : onPort_(std::move(onPort)), end_(Clock::now() + std::chrono::seconds(seconds)) {}
   bool KeepWaiting(const std::string& message) override {
     std::smatch port;
     if (onPort_ && std::regex_search(message, port, std::regex("port ([0-9]+)"))) {
@@ -46,7 +47,7 @@ class Patience : public ConnectWait {
 
  private:
   std::function<void(int)> onPort_;
-  Clock::time_point end_ = Clock::now() + std::chrono::seconds(10);
+  Clock::time_point end_;
 };
 
 void Drain(Transport& link) {
@@ -67,7 +68,7 @@ class RogueGuest {
 
   // Starts the host and completes the start as a guest would.
   bool Join(std::string& error) {
-    const int port = StartHost(host, 60);
+    port = StartHost(host, 60);
     if (port == 0) return (error = "the host named no port"), false;
     Patience wait;
     link = JoinDirect("127.0.0.1", port, wait, error);
@@ -121,6 +122,7 @@ class RogueGuest {
   }
 
   OnlineSide host;
+  int port = 0;
   std::unique_ptr<Transport> link;
 
  private:
@@ -147,6 +149,25 @@ TEST(HostilePeer, AGuestKeyOfTheHostsEndsTheSessionAndNoneItDoesNotOwnReachesThe
   for (const std::string& key : TraceEvents(guest.host.trace, "key")) {
     EXPECT_TRUE(key != "77" && key != "0048" && key != "0d") << key;
   }
+}
+
+TEST(HostilePeer, AThirdPlayerIsNotLetIntoARunningSession) {
+  RogueGuest guest;
+  std::string error;
+  ASSERT_TRUE(guest.Join(error)) << error;
+  std::unique_ptr<Transport> third;
+  std::string thirdError;
+  std::thread intruder([&] {
+    Patience wait({}, 20);
+    third = JoinDirect("127.0.0.1", guest.port, wait, thirdError);
+  });
+  guest.Play(11);
+  intruder.join();
+  EXPECT_EQ(third, nullptr);
+  EXPECT_NE(thirdError.find("no game is hosted"), std::string::npos) << thirdError;
+  EXPECT_FALSE(Ended(guest.host)) << "the session goes on";
+  guest.link->Close(200);
+  Finish(guest.host, 15);
 }
 
 TEST(HostilePeer, FloodsAndNonsenseEndTheHostQuicklyWithoutMemoryGrowing) {
