@@ -223,7 +223,14 @@ bool Lockstep::Pump(int ms) {
 }
 
 void Lockstep::SleepUntil(Time t) {
-  if (pacer_ != nullptr) pacer_->SleepUntil(t);
+  // While the game sleeps (a tune, the clock), this side's promise moves on
+  // with the wall clock, so the other side does not wait for the sleep's end.
+  for (Time step = localTime_ + kFrame; step < t && step <= peer_.horizon; step += kFrame) {
+    pacer_->SleepUntil(step);
+    TakeLocal(step);
+    if (!Pump(0)) End();
+  }
+  pacer_->SleepUntil(t);
   pacedTime_ = t;
   pacedWall_ = Clock::now();
 }

@@ -49,8 +49,9 @@ class Lockstep : public machine::KeySource, public machine::FrameWatcher, public
   void Collect(machine::Time time, std::vector<machine::TimedKey>& keys) override;
   machine::Time NextKeyTime(machine::Time after, machine::Time deadline) override;
   void Checked(long frame, std::uint64_t hash) override;
-  // Passes the run's pacing on, noting where virtual time meets the wall, so
-  // a wait for the other player counts as a stall only once its moment is due.
+  // Passes the run's pacing on (only once PaceWith gave a pacer), noting where
+  // virtual time meets the wall, so a wait for the other player counts as a
+  // stall only once its moment is due.
   void SleepUntil(machine::Time t) override;
   void PaceWith(machine::Pacer* pacer) { pacer_ = pacer; }
 
