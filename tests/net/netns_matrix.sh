@@ -24,8 +24,8 @@ for tool in ip nft vde_switch wirefilter; do
   command -v "$tool" >/dev/null || cannot "$tool is missing (scripts/deps installs it)"
 done
 # Seconds a side of the 21 s session may be held back, or trail the wall
-# clock, in all: today's runs stay under 0.8 s up to a 200 ms round trip at 20 % loss.
-stall_bound=1.5
+# clock, in all: today's runs stay under 0.25 s up to a 200 ms round trip at 20 % loss.
+stall_bound=0.75
 
 work=$(mktemp -d /tmp/gravlok-netns.XXXXXX)
 tag=$$
