@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -354,6 +355,19 @@ TEST(OnlineStart, ABusyPortIsRefusedWithItsNumber) {
   Finish(first, 5);
   EXPECT_EQ(second.status, 5) << second.errors;
   EXPECT_NE(second.errors.find("cannot open port " + std::to_string(port)), std::string::npos) << second.errors;
+}
+
+TEST(OnlineStart, AHostWithoutReadableSettingsSaysSoBeforeWaiting) {
+  for (const std::string& setup : {std::string(), std::string("\"a\"\r\n")}) {
+    OnlineSide host;
+    host.dir = MakeGameDir();
+    std::filesystem::remove(host.dir + "/setup.dat");
+    if (!setup.empty()) WriteGameFile(host.dir, "setup.dat", setup);
+    EXPECT_EQ(StartHost(host, 30), 0);
+    Finish(host, 10);
+    EXPECT_EQ(host.status, 5) << host.errors;
+    EXPECT_NE(host.errors.find("setup.dat is missing or not valid"), std::string::npos) << host.errors;
+  }
 }
 
 TEST(OnlineStart, BadOnlineOptionsAreNamed) {
