@@ -286,8 +286,8 @@ TEST(Lockstep, StallsCountTimedScreensHeldBackAndNothingBeforeTheirMoment) {
   };
   const std::vector<Case> cases = {
       {"unpaced: every wait over a frame holds the game", false, 300, 1},
-      {"paced: the promise comes before its moment is due", true, 100, 0},
-      {"paced: the promise comes long after", true, 600, 1},
+      {"paced: the promise comes well before its moment is due", true, 100, 0},
+      {"paced: the promise comes long after", true, 900, 1},
   };
   for (const Case& c : cases) {
     auto [own, peer] = platform::net::MemoryPair();
@@ -299,15 +299,17 @@ TEST(Lockstep, StallsCountTimedScreensHeldBackAndNothingBeforeTheirMoment) {
       input.horizon = horizon;
       link->Send(platform::net::Encode(input), false);
     };
-    promise(kUnitsPerSecond / 5);
+    promise(kUnitsPerSecond / 2);
     std::thread later([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(c.promiseAfterMs));
       promise(kUnitsPerSecond * 6 / 5);
     });
     platform::headless::RealtimePacer pacer;
-    lockstep.PaceWith(&pacer);
     MiniGame game(lockstep, nullptr);
-    if (c.paced) game.PaceWith(lockstep);
+    if (c.paced) {
+      lockstep.PaceWith(&pacer);
+      game.PaceWith(lockstep);
+    }
     game.Wait(kUnitsPerSecond);
     later.join();
     const platform::net::LockstepFigures figures = lockstep.Figures();
