@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/game_state.h"
+#include "platform/platform.h"
 
 namespace platform::common {
 

@@ -32,7 +32,7 @@ class WindowDisplay : public platform::machine::Display {
  public:
   WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys)
       : verbose_(verbose), started_(started), keys_(keys) {}
-  void Show(const Surface& video, const platform::common::DacLevels& dac) override {
+  void Show(const platform::Surface& video, const platform::common::DacLevels& dac) override {
     platform::sdl::Present(video, dac);
     // Taken every time, so the presses' times never pile up.
     const std::vector<double> keyTimes = keys_ != nullptr ? keys_->TakeKeyToScreenTimes() : std::vector<double>();
