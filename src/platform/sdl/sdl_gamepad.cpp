@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "platform/common/key_table.h"
 #include "platform/platform.h"
 
 namespace platform::sdl {
@@ -125,8 +126,8 @@ int PadPlayer(int order, bool computerOn) {
 
 std::string PadKey(int player, PadAction action, bool inMatch) {
   switch (action) {
-    case PadAction::Start: return inMatch ? "p" : "\r";
-    case PadAction::Back: return "\x1b";
+    case PadAction::Start: return inMatch ? "p" : common::GameKey(common::Key::Enter, true);
+    case PadAction::Back: return common::GameKey(common::Key::Escape, true);
     case PadAction::None: return {};
     default: break;
   }
