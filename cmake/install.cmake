@@ -3,7 +3,18 @@
 set(GRAVLOK_METAINFO io.github.gravlok.gravlok.metainfo.xml)
 set(GRAVLOK_MAN_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/gravlok)
 configure_file(dist/gravlok.metainfo.xml.in ${CMAKE_BINARY_DIR}/dist/${GRAVLOK_METAINFO} @ONLY)
-configure_file(dist/gravlok.6.in ${CMAKE_BINARY_DIR}/dist/gravlok.6 @ONLY)
+# The manual pages: their synopsis and option list come from the option table.
+set(GRAVLOK_MAN_PAGES)
+foreach(program gravlok gravlok-headless)
+  configure_file(dist/${program}.6.in ${CMAKE_BINARY_DIR}/dist/${program}.6.in @ONLY)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/dist/${program}.6
+    COMMAND make-man-page ${program} ${CMAKE_BINARY_DIR}/dist/${program}.6.in ${CMAKE_BINARY_DIR}/dist/${program}.6
+    DEPENDS make-man-page ${CMAKE_BINARY_DIR}/dist/${program}.6.in
+    COMMENT "Making the manual page of ${program}")
+  list(APPEND GRAVLOK_MAN_PAGES ${CMAKE_BINARY_DIR}/dist/${program}.6)
+endforeach()
+add_custom_target(man-pages ALL DEPENDS ${GRAVLOK_MAN_PAGES})
 
 install(TARGETS gravlok gravlok-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The data as the tool makes it, not build/game/, which holds the developer's own setup.dat and scratch pictures.
@@ -11,7 +22,7 @@ install(DIRECTORY ${SHIPPED_DIR}/data/ DESTINATION ${GRAVLOK_INSTALL_DATADIR})
 install(DIRECTORY ${SHIPPED_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES dist/gravlok.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/dist/${GRAVLOK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_BINARY_DIR}/dist/gravlok.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${GRAVLOK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gravlok)
