@@ -124,7 +124,8 @@ class Installed : public ::testing::Test {
 TEST_F(Installed, LaysOutTheGameItsDataAndTheDesktopFiles) {
   for (const char* file : {"bin/gravlok", "bin/gravlok-headless", "share/gravlok/setup.dat", "share/gravlok/data/standard.pal",
                            "share/gravlok/pcx/menuscn.pcx", "share/applications/gravlok.desktop",
-                           "share/metainfo/io.github.gravlok.gravlok.metainfo.xml", "share/man/man6/gravlok.6"}) {
+                           "share/metainfo/io.github.gravlok.gravlok.metainfo.xml", "share/man/man6/gravlok.6",
+                           "share/man/man6/gravlok-headless.6"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   }
   for (int size : {24, 32, 48, 64, 128, 256}) {
@@ -200,6 +201,26 @@ TEST_F(Installed, PlaysAMatchWithItsDataReadOnlyAndWritesOnlyToTheUser) {
   EXPECT_NE(trace.find(" write setup.dat\n"), std::string::npos);
   EXPECT_EQ(trace.find(" fatal "), std::string::npos) << trace.substr(trace.find(" fatal "), 200);
   EXPECT_TRUE(fs::is_regular_file(user / "pcx" / "tmpfight.pcx"));
+  EXPECT_EQ(Listing(prefix), before);
+}
+
+TEST_F(Installed, TheHeadlessRunnerFindsItsDataAndTheUsersDirectoryAsTheGameDoes) {
+  const std::string runner = (prefix / "bin" / "gravlok-headless").string();
+  EXPECT_EQ(std::system((Quoted(runner) + " --version >" + Quoted(out / "version.txt")).c_str()), 0);
+  EXPECT_EQ(Text(out / "version.txt"), "gravlok-headless " GRAVLOK_VERSION "\n");
+  EXPECT_EQ(std::system((Quoted(runner) + " --help >" + Quoted(out / "help.txt")).c_str()), 0);
+  EXPECT_NE(Text(out / "help.txt").find("--script FILE"), std::string::npos);
+
+  const auto before = Listing(prefix);
+  const pid_t run = Start({runner, "--until", "3", "--trace", (out / "trace.txt").string()}, home, out / "errors.txt");
+  ASSERT_NE(run, 0);
+  EXPECT_EQ(Finish(run, std::chrono::seconds(60)), 3) << Text(out / "errors.txt");
+  const std::string trace = Text(out / "trace.txt");
+  EXPECT_NE(trace.find(" read data/standard.pal\n"), std::string::npos) << trace.substr(0, 400);
+  EXPECT_EQ(trace.find(" fatal "), std::string::npos) << trace.substr(trace.find(" fatal "), 200);
+  const fs::path user = home / ".local/share/gravlok";
+  EXPECT_EQ(Text(user / "setup.dat"), Text(data / "setup.dat"));
+  EXPECT_TRUE(fs::is_directory(user / "pcx"));
   EXPECT_EQ(Listing(prefix), before);
 }
 

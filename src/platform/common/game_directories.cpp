@@ -1,8 +1,13 @@
 #include "platform/common/game_directories.h"
 
+#include <cstdlib>
 #include <filesystem>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "platform/common/game_files.h"
 #include "platform/common/whole_file.h"
@@ -54,6 +59,41 @@ bool PrepareUserDir(const GameDirectories& dirs, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::string ExecutableDir() {
+#ifdef _WIN32
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) return {};
+  return fs::path(std::string(path, length)).parent_path().string();
+#else
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : executable.parent_path().string();
+#endif
+}
+
+std::string UserDataDir() {
+#ifdef _WIN32
+  const char* appData = std::getenv("APPDATA");
+  return appData != nullptr && appData[0] != '\0' ? std::string(appData) + "\\gravlok" : std::string();
+#else
+  // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/gravlok";
+  const char* home = std::getenv("HOME");
+  return home != nullptr && home[0] != '\0' ? std::string(home) + "/.local/share/gravlok" : std::string();
+#endif
+}
+
+bool ChooseGameDirectories(const std::string& dirOption, const std::string& dataFromBin, GameDirectories& dirs,
+                           std::string& error) {
+  const std::string executableDir = ExecutableDir();
+  dirs = ResolveGameDirectories({executableDir.empty() ? "." : executableDir, dirOption,
+                                 executableDir.empty() ? "" : executableDir + "/" + dataFromBin, HoldsWritableSetup,
+                                 HoldsGameData, UserDataDir});
+  return PrepareUserDir(dirs, error);
 }
 
 }  // namespace platform::common

@@ -38,4 +38,16 @@ bool HoldsGameData(const std::string& dir);
 // shipped default on the first start. False with a message when it cannot.
 bool PrepareUserDir(const GameDirectories& dirs, std::string& error);
 
+// The running program's own directory; empty when it cannot be told.
+std::string ExecutableDir();
+// The user's own directory for the game ($XDG_DATA_HOME/gravlok, else
+// ~/.local/share/gravlok; %APPDATA%\gravlok on Windows); empty without a home.
+std::string UserDataDir();
+
+// The directories as a program started from its own place finds them (its
+// data dataFromBin away from it, when installed), with the user directory
+// made ready. False with a message when it cannot be.
+bool ChooseGameDirectories(const std::string& dirOption, const std::string& dataFromBin, GameDirectories& dirs,
+                           std::string& error);
+
 }  // namespace platform::common

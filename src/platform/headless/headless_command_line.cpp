@@ -30,10 +30,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       options.realtime = true;
     } else if (option == "--dir") {
       options.dir = value;
+      line.dirsGiven = true;
     } else if (option == "--data") {
       options.dataDir = value;
+      line.dirsGiven = true;
     } else if (option == "--user") {
       options.userDir = value;
+      line.dirsGiven = true;
     } else if (option == "--script") {
       line.scriptFile = value;
     } else if (option == "--clock") {

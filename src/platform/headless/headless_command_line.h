@@ -17,6 +17,7 @@ struct CommandLine {
   std::string scriptFile;  // empty: no keys
   std::string replayFile;
   bool untilGiven = false;
+  bool dirsGiven = false;  // --dir, --data or --user: else the program finds its directories itself
   net::OnlineOptions online;
 };
 

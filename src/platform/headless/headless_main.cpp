@@ -5,6 +5,7 @@
 
 #include "frame/platform_view.h"
 #include "frame/startup.h"
+#include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
 #include "platform/common/option_table.h"
@@ -42,6 +43,17 @@ int main(int argc, char** argv) {
     case Action::Run: break;
   }
   platform::headless::Options& options = line.options;
+  if (!line.dirsGiven) {
+    // Run as the window game runs: the installed data and the user's directory, or portable beside the program.
+    platform::common::GameDirectories dirs;
+    std::string error;
+    if (!platform::common::ChooseGameDirectories("", GRAVLOK_DATA_FROM_BIN, dirs, error)) {
+      std::cerr << "gravlok-headless: " << error << "\n";
+      return 1;
+    }
+    options.dataDir = dirs.data;
+    options.userDir = dirs.user;
+  }
   const std::string& replayFile = line.replayFile;
   const platform::net::OnlineOptions& online = line.online;
   if (!line.scriptFile.empty() && !platform::common::ReadTextFile(line.scriptFile, options.script)) {

@@ -60,28 +60,14 @@ class Speaker : public platform::machine::SoundOutput {
   }
 };
 
-// A directory SDL names, without its closing "/"; empty when there is none.
-std::string SdlDirectory(char* path) {
-  if (path == nullptr) return {};
-  std::string dir = path;
-  SDL_free(path);
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir;
-}
-
 bool ChooseDirectories(const std::string& dirOption) {
-  namespace common = platform::common;
-  const std::string executableDir = SdlDirectory(SDL_GetBasePath());
-  const common::GameDirectories dirs = common::ResolveGameDirectories(
-      {executableDir.empty() ? "." : executableDir, dirOption,
-       executableDir.empty() ? "" : executableDir + "/" + GRAVLOK_DATA_FROM_BIN, common::HoldsWritableSetup,
-       common::HoldsGameData, [] { return SdlDirectory(SDL_GetPrefPath("", "gravlok")); }});
+  platform::common::GameDirectories dirs;
   std::string error;
-  if (!common::PrepareUserDir(dirs, error)) {
+  if (!platform::common::ChooseGameDirectories(dirOption, GRAVLOK_DATA_FROM_BIN, dirs, error)) {
     std::cerr << "gravlok: " << error << "\n";
     return false;
   }
-  common::SetGameDirs(dirs.data, dirs.user);
+  platform::common::SetGameDirs(dirs.data, dirs.user);
   return true;
 }
 
