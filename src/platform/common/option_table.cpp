@@ -23,11 +23,14 @@ constexpr Option kOptions[] = {
      "key's time to the screen"},
     {"--script", "FILE", kHeadless, 0, "the keys to press, as a key script (no keys without it)"},
     {"--script", "TEXT", kPage, 0, "the key script itself, played on virtual time"},
-    {"--clock", "S", kHeadless | kPage, 0, "the clock's reading at the start, in seconds since midnight (36000 unless given)"},
-    {"--until", "S", kHeadless | kPage, 0, "stop a run still going at S seconds of virtual time, with status 3 (600 unless given)"},
+    {"--clock", "S", kHeadless | kPage, 0,
+     "the clock's reading at the start, in seconds since midnight (36000 unless given)"},
+    {"--until", "S", kHeadless | kPage, 0,
+     "stop a run still going at S seconds of virtual time, with status 3 (600 unless given)"},
     {"--pause", "T", kPage, kRepeats, "stop at T seconds of virtual time until the page resumes the game"},
     {"--trace", "FILE", kWindow | kHeadless, 0, "write the session's events (files, keys, tones, frames) into FILE"},
-    {"--snap", "T=FILE", kHeadless, kRepeats, "write the picture as first shown at or after T seconds into the PNG file FILE"},
+    {"--snap", "T=FILE", kHeadless, kRepeats,
+     "write the picture as first shown at or after T seconds into the PNG file FILE"},
     {"--snap-exit", "FILE", kHeadless, 0, "write the picture on view when the run ends into the PNG file FILE"},
     {"--record", "FILE", kWindow | kHeadless, 0, "record the session into the replay file FILE"},
     {"--replay", "FILE", kWindow, 0, "watch the session recorded in FILE at real speed; the keyboard does nothing"},
@@ -58,14 +61,7 @@ std::string Spelled(const Option& option) {
 
 }  // namespace
 
-const char* ProgramName(Program program) {
-  switch (program) {
-    case Program::Window: return "gravlok";
-    case Program::Headless: return "gravlok-headless";
-    case Program::Page: break;
-  }
-  return "gravlok (page)";
-}
+const char* ProgramName(Program program) { return program == Program::Headless ? "gravlok-headless" : "gravlok"; }
 
 std::vector<Option> ProgramOptions(Program program) {
   std::vector<Option> options;
@@ -122,9 +118,9 @@ std::string UsageLine(Program program) {
 
 std::string HelpText(Program program) {
   std::string text = UsageLine(program) + "\n\n";
-  text += program == Program::Window ? "A real-time tank battle for two players at one keyboard.\n\n"
-                                     : "The whole game without a window or sound, on a virtual clock, with keys from "
-                                       "a script, recording what happened.\n\n";
+  text += program == Program::Headless ? "The whole game without a window or sound, on a virtual clock, with keys "
+                                         "from a script, recording what happened.\n\n"
+                                       : "A real-time tank battle for two players at one keyboard.\n\n";
   for (const Option& option : ProgramOptions(program)) {
     std::string spelled = Spelled(option);
     spelled.resize(std::max<std::size_t>(spelled.size() + 1, 22), ' ');

@@ -13,21 +13,25 @@ using common::Key;
 
 // Keys that give no text, by what they mean in the keyboard's layout.
 constexpr std::pair<SDL_Keycode, Key> kNamedKeys[] = {
-    {SDLK_RETURN, Key::Enter}, {SDLK_ESCAPE, Key::Escape}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab},
-    {SDLK_UP, Key::Up},        {SDLK_DOWN, Key::Down},     {SDLK_LEFT, Key::Left},           {SDLK_RIGHT, Key::Right},
-    {SDLK_HOME, Key::Home},    {SDLK_END, Key::End},       {SDLK_PAGEUP, Key::PageUp},       {SDLK_PAGEDOWN, Key::PageDown},
-    {SDLK_INSERT, Key::Insert}, {SDLK_DELETE, Key::Delete}, {SDLK_F1, Key::F1},               {SDLK_F2, Key::F2},
-    {SDLK_F3, Key::F3},        {SDLK_F4, Key::F4},         {SDLK_F5, Key::F5},               {SDLK_F6, Key::F6},
-    {SDLK_F7, Key::F7},        {SDLK_F8, Key::F8},         {SDLK_F9, Key::F9},               {SDLK_F10, Key::F10},
-    {SDLK_F11, Key::F11},      {SDLK_F12, Key::F12}};
+    {SDLK_RETURN, Key::Enter},  {SDLK_ESCAPE, Key::Escape}, {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_TAB, Key::Tab},       {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
+    {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},   {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},       {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_INSERT, Key::Insert}, {SDLK_DELETE, Key::Delete}, {SDLK_F1, Key::F1},
+    {SDLK_F2, Key::F2},         {SDLK_F3, Key::F3},         {SDLK_F4, Key::F4},
+    {SDLK_F5, Key::F5},         {SDLK_F6, Key::F6},         {SDLK_F7, Key::F7},
+    {SDLK_F8, Key::F8},         {SDLK_F9, Key::F9},         {SDLK_F10, Key::F10},
+    {SDLK_F11, Key::F11},       {SDLK_F12, Key::F12}};
 
 // The keypad by its place, since with Num Lock off its keys share their meanings with the cursor block.
 constexpr std::pair<SDL_Scancode, Key> kKeypad[] = {
-    {SDL_SCANCODE_KP_0, Key::Pad0},         {SDL_SCANCODE_KP_1, Key::Pad1},          {SDL_SCANCODE_KP_2, Key::Pad2},
-    {SDL_SCANCODE_KP_3, Key::Pad3},         {SDL_SCANCODE_KP_4, Key::Pad4},          {SDL_SCANCODE_KP_5, Key::Pad5},
-    {SDL_SCANCODE_KP_6, Key::Pad6},         {SDL_SCANCODE_KP_7, Key::Pad7},          {SDL_SCANCODE_KP_8, Key::Pad8},
-    {SDL_SCANCODE_KP_9, Key::Pad9},         {SDL_SCANCODE_KP_PERIOD, Key::PadPeriod}, {SDL_SCANCODE_KP_MINUS, Key::PadMinus},
-    {SDL_SCANCODE_KP_PLUS, Key::PadPlus},   {SDL_SCANCODE_KP_MULTIPLY, Key::PadMultiply},
+    {SDL_SCANCODE_KP_0, Key::Pad0},           {SDL_SCANCODE_KP_1, Key::Pad1},
+    {SDL_SCANCODE_KP_2, Key::Pad2},           {SDL_SCANCODE_KP_3, Key::Pad3},
+    {SDL_SCANCODE_KP_4, Key::Pad4},           {SDL_SCANCODE_KP_5, Key::Pad5},
+    {SDL_SCANCODE_KP_6, Key::Pad6},           {SDL_SCANCODE_KP_7, Key::Pad7},
+    {SDL_SCANCODE_KP_8, Key::Pad8},           {SDL_SCANCODE_KP_9, Key::Pad9},
+    {SDL_SCANCODE_KP_PERIOD, Key::PadPeriod}, {SDL_SCANCODE_KP_MINUS, Key::PadMinus},
+    {SDL_SCANCODE_KP_PLUS, Key::PadPlus},     {SDL_SCANCODE_KP_MULTIPLY, Key::PadMultiply},
     {SDL_SCANCODE_KP_DIVIDE, Key::PadDivide}, {SDL_SCANCODE_KP_ENTER, Key::PadEnter}};
 
 // Pad keys are held by their key string, in a code space of their own beside the scan codes.

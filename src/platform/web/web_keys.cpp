@@ -11,21 +11,23 @@ using common::Key;
 
 // Keys that give no text, by the key's meaning in the keyboard's layout.
 const std::pair<const char*, Key> kNamedKeys[] = {
-    {"Enter", Key::Enter},   {"Escape", Key::Escape},     {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
-    {"ArrowUp", Key::Up},    {"ArrowDown", Key::Down},    {"ArrowLeft", Key::Left},      {"ArrowRight", Key::Right},
-    {"Home", Key::Home},     {"End", Key::End},           {"PageUp", Key::PageUp},       {"PageDown", Key::PageDown},
-    {"Insert", Key::Insert}, {"Delete", Key::Delete},     {"F1", Key::F1},               {"F2", Key::F2},
-    {"F3", Key::F3},         {"F4", Key::F4},             {"F5", Key::F5},               {"F6", Key::F6},
-    {"F7", Key::F7},         {"F8", Key::F8},             {"F9", Key::F9},               {"F10", Key::F10},
+    {"Enter", Key::Enter},   {"Escape", Key::Escape},     {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},       {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down},
+    {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"Home", Key::Home},
+    {"End", Key::End},       {"PageUp", Key::PageUp},     {"PageDown", Key::PageDown},
+    {"Insert", Key::Insert}, {"Delete", Key::Delete},     {"F1", Key::F1},
+    {"F2", Key::F2},         {"F3", Key::F3},             {"F4", Key::F4},
+    {"F5", Key::F5},         {"F6", Key::F6},             {"F7", Key::F7},
+    {"F8", Key::F8},         {"F9", Key::F9},             {"F10", Key::F10},
     {"F11", Key::F11},       {"F12", Key::F12}};
 
 // The keypad by its place, since with Num Lock off its keys share their meanings with the cursor block.
 const std::pair<const char*, Key> kKeypad[] = {
-    {"Numpad0", Key::Pad0},         {"Numpad1", Key::Pad1},          {"Numpad2", Key::Pad2},
-    {"Numpad3", Key::Pad3},         {"Numpad4", Key::Pad4},          {"Numpad5", Key::Pad5},
-    {"Numpad6", Key::Pad6},         {"Numpad7", Key::Pad7},          {"Numpad8", Key::Pad8},
-    {"Numpad9", Key::Pad9},         {"NumpadDecimal", Key::PadPeriod}, {"NumpadSubtract", Key::PadMinus},
-    {"NumpadAdd", Key::PadPlus},    {"NumpadMultiply", Key::PadMultiply}, {"NumpadDivide", Key::PadDivide},
+    {"Numpad0", Key::Pad0},          {"Numpad1", Key::Pad1},           {"Numpad2", Key::Pad2},
+    {"Numpad3", Key::Pad3},          {"Numpad4", Key::Pad4},           {"Numpad5", Key::Pad5},
+    {"Numpad6", Key::Pad6},          {"Numpad7", Key::Pad7},           {"Numpad8", Key::Pad8},
+    {"Numpad9", Key::Pad9},          {"NumpadDecimal", Key::PadPeriod}, {"NumpadSubtract", Key::PadMinus},
+    {"NumpadAdd", Key::PadPlus},     {"NumpadMultiply", Key::PadMultiply}, {"NumpadDivide", Key::PadDivide},
     {"NumpadEnter", Key::PadEnter}};
 
 bool Printable(const std::string& key) { return key.size() == 1 && key[0] >= ' ' && key[0] < 0x7F; }
