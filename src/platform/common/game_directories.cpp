@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <unistd.h>
 #endif
 
 #include "platform/common/game_files.h"
