@@ -34,15 +34,26 @@ std::string RoffValue(const std::string& value) {
   return out + (italic ? "\\fR" : "");
 }
 
+// Appended piece by piece throughout, not "..." + ...: GCC 12 -O3 warns falsely on that.
 std::string RoffSpelled(const Option& option) {
-  std::string text = "\\fB" + Roff(option.name) + "\\fR";
-  if (option.value[0] != '\0') text += " " + RoffValue(option.value);
+  std::string text = "\\fB";
+  text += Roff(option.name);
+  text += "\\fR";
+  if (option.value[0] != '\0') {
+    text += ' ';
+    text += RoffValue(option.value);
+  }
   return text;
 }
 
 std::string Synopsis(Program program) {
-  std::string text = std::string(".B ") + Roff(platform::common::ProgramName(program)) + "\n";
-  for (const std::string& item : platform::common::UsageItems(program, RoffSpelled)) text += item + "\n";
+  std::string text = ".B ";
+  text += Roff(platform::common::ProgramName(program));
+  text += '\n';
+  for (const std::string& item : platform::common::UsageItems(program, RoffSpelled)) {
+    text += item;
+    text += '\n';
+  }
   return text;
 }
 
@@ -51,7 +62,11 @@ std::string OptionList(Program program) {
   for (const Option& option : platform::common::ProgramOptions(program)) {
     std::string help = Roff(option.help);
     help[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(help[0])));
-    text += ".TP\n" + RoffSpelled(option) + "\n" + help + ".\n";
+    text += ".TP\n";
+    text += RoffSpelled(option);
+    text += '\n';
+    text += help;
+    text += ".\n";
   }
   return text;
 }

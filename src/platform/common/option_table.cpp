@@ -100,12 +100,18 @@ bool ReadOptions(Program program, const std::vector<std::string>& arguments, std
 std::vector<std::string> UsageItems(Program program, const std::function<std::string(const Option&)>& spell) {
   std::vector<std::string> items;
   for (const Option& option : ProgramOptions(program)) {
-    const bool repeats = (option.flags & kRepeats) != 0;
+    // Appended piece by piece, not "[" + ...: GCC 12 -O3 warns falsely on that.
+    std::string spelled = spell(option);
     if ((option.flags & kOrPrevious) != 0 && !items.empty() && items.back().back() == ']') {
-      items.back().insert(items.back().size() - 1, " | " + spell(option));
-    } else {
-      items.push_back("[" + spell(option) + "]" + (repeats ? "..." : ""));
+      items.back().insert(items.back().size() - 1, " | ");
+      items.back().insert(items.back().size() - 1, spelled);
+      continue;
     }
+    std::string item = "[";
+    item += spelled;
+    item += ']';
+    if ((option.flags & kRepeats) != 0) item += "...";
+    items.push_back(item);
   }
   return items;
 }
