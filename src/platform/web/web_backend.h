@@ -20,6 +20,7 @@ class CanvasDisplay : public machine::Display {
 
  private:
   std::vector<std::uint8_t> rgba_;  // the picture on the canvas
+  std::vector<std::uint8_t> next_;  // the picture to show, kept to save its memory
   bool drawn_ = false;
 };
 

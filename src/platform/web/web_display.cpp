@@ -14,9 +14,9 @@ EM_JS(void, DrawOnCanvas, (const std::uint8_t* rgba, int width, int height), {
 }  // namespace
 
 void CanvasDisplay::Show(const Surface& video, const common::DacLevels& dac) {
-  std::vector<std::uint8_t> rgba = common::DisplayRgb(video, dac, 4);
-  if (drawn_ && rgba == rgba_) return;
-  rgba_ = std::move(rgba);
+  common::DisplayRgb(video, dac, 4, next_);
+  if (drawn_ && next_ == rgba_) return;
+  rgba_.swap(next_);
   DrawOnCanvas(rgba_.data(), kScreenWidth, kScreenHeight);
   drawn_ = true;
 }
