@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ void DisplayRgb(const Surface& video, const DacLevels& dac, int bytesPerPixel, s
 
 // Writes width x height RGB bytes (row by row) as an 8-bit RGB PNG; false when it cannot.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+// The same into a file already open for writing, left open.
+bool WritePng(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb);
 // The same with a fourth byte per pixel, its opacity.
 bool WritePngRgba(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 

@@ -45,25 +45,24 @@ int main(int argc, char** argv) {
   platform::headless::Options& options = line.options;
   if (!line.dirsGiven) {
     // Run as the window game runs: the installed data and the user's directory, or portable beside the program.
-    platform::common::GameDirectories dirs;
-    std::string error;
-    if (!platform::common::ChooseGameDirectories("", GRAVLOK_DATA_FROM_BIN, dirs, error)) {
-      std::cerr << "gravlok-headless: " << error << "\n";
-      return 1;
-    }
+    const platform::common::GameDirectories dirs = platform::common::FindGameDirectories("", GRAVLOK_DATA_FROM_BIN);
     options.dataDir = dirs.data;
     options.userDir = dirs.user;
+    std::string notReady;  // a user directory that cannot be written is told below
+    platform::common::PrepareUserDir(dirs, notReady);
   }
   const std::string& replayFile = line.replayFile;
   const platform::net::OnlineOptions& online = line.online;
-  if (!line.scriptFile.empty() && !platform::common::ReadTextFile(line.scriptFile, options.script)) {
-    return BadCommandLine("cannot read the script " + line.scriptFile);
-  }
   std::string error;
+  if (!line.scriptFile.empty() && !platform::common::ReadTextFile(line.scriptFile, options.script, error)) {
+    return BadCommandLine("cannot read the script " + line.scriptFile + ": " + error);
+  }
   if (!platform::headless::ParseScript(options.script, error)) return BadCommandLine(error);
   if (!replayFile.empty()) {
     std::string text;
-    if (!platform::common::ReadTextFile(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
+    if (!platform::common::ReadTextFile(replayFile, text, error)) {
+      return BadCommandLine("cannot read the replay " + replayFile + ": " + error);
+    }
     platform::headless::UseDirectories(options);
     options.replay.emplace();
     if (!platform::common::ReadReplay(text, *options.replay, error)) {
@@ -73,8 +72,16 @@ int main(int argc, char** argv) {
     // A replay plays to its own end unless told otherwise.
     if (!line.untilGiven) options.until = 1e9;
   }
+  std::string notKept;
+  if (replayFile.empty() &&
+      !platform::common::UserFilesWritable(options.userDir.empty() ? options.dir : options.userDir, notKept)) {
+    std::cerr << "gravlok-headless: " << platform::common::OptionsNotKeptNotice(notKept) << "\n";
+    options.holdUserFiles = true;
+  }
   if (online.role == platform::net::OnlineOptions::Role::None) {
-    return platform::headless::Run(options, [] { RunProgram(); });
+    const int status = platform::headless::Run(options, [] { RunProgram(); });
+    if (options.holdUserFiles) std::cerr << "gravlok-headless: " << platform::common::OptionsNotKeptClosing() << "\n";
+    return status;
   }
   platform::headless::UseDirectories(options);
   platform::net::Session session;
