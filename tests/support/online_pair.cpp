@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,14 +47,14 @@ void Spawn(OnlineSide& side, std::vector<std::string> arguments, double until) {
 
 }  // namespace
 
-int StartHost(OnlineSide& host, double until) {
-  Spawn(host, {"--host", "0"}, until);
-  const std::regex port("on port ([0-9]+)");
+int StartHost(OnlineSide& host, double until, int port) {
+  Spawn(host, {"--host", std::to_string(port)}, until);
+  const std::regex named("on port ([0-9]+)");
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
+  while (std::chrono::steady_clock::now() < end && !Ended(host)) {
     std::smatch found;
     const std::string errors = ReadText(host.dir + "/stderr.txt");
-    if (std::regex_search(errors, found, port)) return std::stoi(found[1]);
+    if (std::regex_search(errors, found, named)) return std::stoi(found[1]);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return 0;
@@ -66,20 +67,27 @@ void StartGuest(OnlineSide& guest, int port, double until) {
 void Finish(OnlineSide& side, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int result = 0;
-  while (::waitpid(side.pid, &result, WNOHANG) == 0) {
+  rusage usage{};
+  while (::wait4(side.pid, &result, WNOHANG, &usage) == 0) {
     if (std::chrono::steady_clock::now() > end) {
       ::kill(side.pid, SIGKILL);
-      ::waitpid(side.pid, &result, 0);
+      ::wait4(side.pid, &result, 0, &usage);
       result = -1;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  side.peakKb = usage.ru_maxrss;
   side.status = result != -1 && WIFEXITED(result) ? WEXITSTATUS(result) : -1;
   side.errors = ReadText(side.dir + "/stderr.txt");
   std::istringstream lines(ReadText(side.dir + "/trace.txt"));
   side.trace.clear();
   for (std::string line; std::getline(lines, line);) side.trace.push_back(line);
+}
+
+bool Ended(const OnlineSide& side) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(side.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == side.pid;
 }
 
 void PlayOnline(OnlineSide& host, OnlineSide& guest, double until, double seconds) {
