@@ -5,6 +5,7 @@
 
 #include "frame/platform_view.h"
 #include "frame/startup.h"
+#include "platform/common/file_system.h"
 #include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
@@ -31,7 +32,9 @@ int BadCommandLine(const std::string& message) {
 int main(int argc, char** argv) {
   platform::SetGameView(GameStateView());
   using Action = platform::headless::CommandLine::Action;
-  platform::headless::CommandLine line = platform::headless::ParseCommandLine({argv + 1, argv + argc});
+  const std::vector<std::string> arguments = platform::common::Utf8Arguments(argc, argv);
+  platform::headless::CommandLine line =
+      platform::headless::ParseCommandLine({arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end()});
   switch (line.action) {
     case Action::Bad: return BadCommandLine(line.error);
     case Action::Help:

@@ -17,10 +17,12 @@
 #include "platform/common/machine.h"
 #include "platform/common/message_band.h"
 #include "platform/common/replay.h"
+#include "platform/common/file_system.h"
 #include "platform/common/whole_file.h"
 #include "platform/net/online.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_command_line.h"
+#include "platform/sdl/sdl_console.h"
 #include "platform/sdl/sdl_online.h"
 
 namespace {
@@ -80,11 +82,24 @@ class Speaker : public platform::machine::SoundOutput {
   }
 };
 
+// A directory SDL names, without its closing "/"; empty when there is none.
+std::string SdlDirectory(char* path) {
+  if (path == nullptr) return {};
+  std::string dir = path;
+  SDL_free(path);
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  return dir;
+}
+
 // Sets the game's directories; when the user's files cannot be kept, says so and
 // returns the reason, and the options are played from memory.
 std::string ChooseDirectories(const std::string& dirOption, platform::machine::Options& options) {
   namespace common = platform::common;
-  const common::GameDirectories dirs = common::FindGameDirectories(dirOption, GRAVLOK_DATA_FROM_BIN);
+  const std::string executableDir = SdlDirectory(SDL_GetBasePath());
+  const common::GameDirectories dirs = common::ResolveGameDirectories(
+      {executableDir.empty() ? "." : executableDir, dirOption,
+       executableDir.empty() ? "" : executableDir + "/" + GRAVLOK_DATA_FROM_BIN, common::HoldsWritableSetup,
+       common::HoldsGameData, [] { return SdlDirectory(SDL_GetPrefPath("", "gravlok")); }});
   common::SetGameDirs(dirs.data, dirs.user);
   std::string error;
   if (common::PrepareUserDir(dirs, error)) return {};
@@ -98,13 +113,10 @@ std::string ChooseDirectories(const std::string& dirOption, platform::machine::O
 double SecondsSinceMidnight() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&whole, &local);
+  const std::tm local = platform::common::LocalTime(whole);
   const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
-
-
 
 // Reads the replay to watch: its keys, and its clock, setup.dat and checks into options.
 bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptKeys>& keys,
@@ -123,9 +135,7 @@ bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptK
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Play(int argc, char** argv) {
   platform::SetGameView(GameStateView());
   const SteadyClock::time_point started = SteadyClock::now();
   using platform::sdl::CommandLine;
@@ -187,5 +197,14 @@ int main(int argc, char** argv) {
   platform::sdl::Stop();
   if (!line.traceFile.empty()) platform::machine::WriteTrace(line.traceFile);
   if (!notKept.empty()) std::cerr << "gravlok: " << platform::common::OptionsNotKeptClosing() << "\n";
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::sdl::AttachToConsole();
+  const int status = Play(argc, argv);
+  platform::sdl::ShowUnseenErrors(status);
   return status;
 }
