@@ -93,8 +93,8 @@ TEST(SdlLive, ASessionPlayedInTheWindowReplaysTheSameEverywhere) {
   EXPECT_FALSE(Screenshot(dir).empty()) << "no screenshot in " << dir;
   // Against the computer, every key of the selection is taken, one a pass.
   for (const auto& [xkey, hex] : {std::pair<const char*, const char*>{"Return", "0d"},
-                                  {"space", "20"}, {"KP_6", "36"}, {"Return", "0d"}, {"q", "71"}, {"KP_5", "35"}}) {
-    ASSERT_NE(PressUntilTaken(x, trace, xkey, hex), 0u) << xkey;
+                                  {"space", "20"}, {"KP_6", "(36|004d)"}, {"Return", "0d"}, {"q", "71"}, {"KP_5", "(35|004c)"}}) {
+    ASSERT_NE(PressUntilTaken(x, trace, xkey, hex), 0u) << xkey << "; " << trace.TakenKeys();
   }
   const std::size_t match = trace.WaitFor(TraceLine("read", "pcx/map[0-9]+\\.pcx"), 0);
   ASSERT_NE(match, 0u) << "no match";

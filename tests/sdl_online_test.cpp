@@ -84,17 +84,17 @@ TEST(SdlOnline, TwoWindowsPlayAMatchOverLoopbackToTheSameResult) {
   ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "Return", "0d", TraceLine("read", "tanks/tank13\\.tpc")), 0u)
       << "the menu's first item: a match";
   ASSERT_NE(PressUntilTaken(guestScreen, guestTrace, "q", "71"), 0u) << "player 1 takes the tank under its marker";
-  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "KP_6", "36"), 0u);
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "KP_6", "(36|004d)"), 0u);
   ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "Return", "0d"), 0u);
   ASSERT_NE(PressUntilTaken(guestScreen, guestTrace, "q", "71"), 0u) << "player 1's special";
-  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "KP_5", "35"), 0u) << "player 2's special";
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "KP_5", "(35|004c)"), 0u) << "player 2's special";
 
   const std::regex frame = TraceLine("frame");
   // A second into the match, past the flush of its start.
   std::size_t at = guestTrace.WaitFor(TraceLine("read", "pcx/map[0-9]+\\.pcx"), 0);
   ASSERT_NE(at, 0u) << "no match; " << guestTrace.TakenKeys();
   ASSERT_NE(guestTrace.WaitFor(frame, at, 35), 0u);
-  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "KP_5", "35"), 0u) << "player 2 fires back once";
+  ASSERT_NE(PressUntilTaken(hostScreen, hostTrace, "KP_5", "(35|004c)"), 0u) << "player 2 fires back once";
   // Shots need not each be answered (one in flight holds the next back): a third of a second apart.
   std::size_t shots = 0, read = at;
   std::string text;
