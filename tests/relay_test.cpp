@@ -249,8 +249,12 @@ TEST(RelayHostile, BadClientsAreCutOffWhileAGameThroughTheRelayPlaysOn) {
       for (int i = 0; i < 2 * static_cast<int>(relay::kMessagesPerSecond) + 10; ++i) flood += ClientFrame(2, "k");
       b.SendRaw(flood);
       EXPECT_EQ(CloseOf(b).CloseText(), "too fast");
-      ASSERT_TRUE(a.Send("text is not ours", 1));
-      EXPECT_EQ(CloseOf(a).CloseText(), "bad request");
+      EXPECT_EQ(CloseOf(a).CloseText(), "left");
+      WebSocketClient talker;
+      ASSERT_TRUE(talker.Open(relay.port, "/host", from(6)));
+      ASSERT_FALSE(NextText(talker).empty());
+      ASSERT_TRUE(talker.Send("text is not ours", 1));
+      EXPECT_EQ(CloseOf(talker).CloseText(), "bad request");
     }
     {
       // Rooms, then connections: one past either limit is refused.
