@@ -44,7 +44,7 @@ std::string UpgradeRequest(const std::string& path) {
 }
 
 std::string ClientFrame(int opcode, const std::string& payload, bool final) {
-  static std::mt19937 random(7);
+  thread_local std::mt19937 random(7);
   std::string frame(1, static_cast<char>((final ? 0x80 : 0) | opcode));
   const std::size_t size = payload.size();
   if (size < 126) {

@@ -106,6 +106,15 @@ void Queue(Client& client, bool text, const unsigned char* data, std::size_t siz
   message.text = text;
   message.bytes.resize(LWS_PRE + size);
   std::copy(data, data + size, message.bytes.begin() + LWS_PRE);
+  // Straight out when nothing waits before it: a trip through the event loop
+  // for every message would cost several system calls more.
+  if (client.queue.empty() && !lws_partial_buffered(client.wsi)) {
+    if (lws_write(client.wsi, message.bytes.data() + LWS_PRE, size, text ? LWS_WRITE_TEXT : LWS_WRITE_BINARY) <
+        static_cast<int>(size)) {
+      Close(client, kNotReading);
+    }
+    return;
+  }
   client.queue.push_back(std::move(message));
   client.queuedBytes += size;
   lws_callback_on_writable(client.wsi);
@@ -220,7 +229,7 @@ int Write(Client& client) {
                      client.closing->text.size());
     return -1;
   }
-  while (!client.queue.empty() && !lws_send_pipe_choked(client.wsi)) {
+  while (!client.queue.empty() && !lws_partial_buffered(client.wsi)) {
     Outgoing& message = client.queue.front();
     const std::size_t size = message.bytes.size() - LWS_PRE;
     if (lws_write(client.wsi, message.bytes.data() + LWS_PRE, size, message.text ? LWS_WRITE_TEXT : LWS_WRITE_BINARY) <
