@@ -279,6 +279,20 @@ TEST(RelayHostile, BadClientsAreCutOffWhileAGameThroughTheRelayPlaysOn) {
     }
     if (round == 1) firstRound = RelayMemoryKiB(relay);
   }
+  {
+    // A side that never reads is cut off once its queue is full; the other is told it left.
+    WebSocketClient deaf, talker;
+    deaf.receiveBuffer = 4096;
+    ASSERT_FALSE(Pair(relay.port, deaf, talker, "127.0.8.1").empty());
+    const std::string message(2000, 'm');
+    WebSocketFrame frame;
+    const auto start = Clock::now();
+    while (!talker.Next(frame, 0) && SecondsSince(start) < 60) {
+      talker.Send(message);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));  // under the relay's byte rate
+    }
+    EXPECT_EQ(frame.CloseText(), "left") << frame.opcode << " after " << SecondsSince(start) << " s";
+  }
   for (WebSocketClient* client : {&silent, &halfway, &before, &after}) {
     EXPECT_TRUE(client->EndsWithin(1000 * (4 * relay::kHandshakeSeconds)));
   }
@@ -288,6 +302,7 @@ TEST(RelayHostile, BadClientsAreCutOffWhileAGameThroughTheRelayPlaysOn) {
   Finish(host, 60);
   ExpectTheMergedScriptPlayed(session, host, guest);
   EXPECT_EQ(StopRelay(relay), 0);
+  EXPECT_NE(FileText(relay.errors).find("(not reading)"), std::string::npos) << FileText(relay.errors);
 }
 
 }  // namespace
