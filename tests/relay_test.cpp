@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "platform/relay/relay_limits.h"
+#include "platform/net/relay_transport.h"
 #include "platform/relay/relay_protocol.h"
+#include "platform/relay/room_code.h"
 #include "support/game_fixture.h"
 #include "support/online_cases.h"
 #include "support/online_pair.h"
@@ -303,6 +305,58 @@ TEST(RelayHostile, BadClientsAreCutOffWhileAGameThroughTheRelayPlaysOn) {
   ExpectTheMergedScriptPlayed(session, host, guest);
   EXPECT_EQ(StopRelay(relay), 0);
   EXPECT_NE(FileText(relay.errors).find("(not reading)"), std::string::npos) << FileText(relay.errors);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RelayUrl, ReadsWsAndWssUrlsAndRefusesOthers) {
+  struct Case {
+    const char* text;
+    bool good;
+    bool secure = false;
+    const char* host = "";
+    int port = 0;
+    const char* path = "";
+  };
+  const Case cases[] = {
+      {"ws://127.0.0.1:7736", true, false, "127.0.0.1", 7736, ""},
+      {"wss://relay.example.org", true, true, "relay.example.org", 443, ""},
+      {"ws://relay.example.org/", true, false, "relay.example.org", 80, ""},
+      {"wss://relay.example.org:8443/gravlok/", true, true, "relay.example.org", 8443, "/gravlok"},
+      {"ws://[::1]:7736/x", true, false, "::1", 7736, "/x"},
+      {"http://relay.example.org", false},
+      {"ws://", false},
+      {"ws://:7736", false},
+      {"ws://host:0", false},
+      {"ws://host:65536", false},
+      {"ws://host:77a", false},
+      {"ws://user@host", false},
+      {"ws://[::1", false},
+  };
+  for (const Case& c : cases) {
+    platform::net::RelayUrl url;
+    std::string error;
+    EXPECT_EQ(platform::net::ParseRelayUrl(c.text, url, error), c.good) << c.text;
+    EXPECT_EQ(error.empty(), c.good) << c.text;
+    if (!c.good) continue;
+    EXPECT_EQ(url.secure, c.secure) << c.text;
+    EXPECT_EQ(url.host, c.host) << c.text;
+    EXPECT_EQ(url.port, c.port) << c.text;
+    EXPECT_EQ(url.path, c.path) << c.text;
+  }
+}
+
+TEST(RelayRoomCode, CodesAreSixCharactersWithoutLookAlikesAndTypedInAnyCase) {
+  for (int i = 0; i < 200; ++i) {
+    const std::string code = relay::NewRoomCode();
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_EQ(code.find_first_of("0O1IL"), std::string::npos) << code;
+    EXPECT_EQ(relay::NormalRoomCode(code), code);
+  }
+  EXPECT_EQ(relay::NormalRoomCode("k7qf2m"), "K7QF2M");
+  for (const char* bad : {"K7QF2", "K7QF2MM", "K7QF2O", "K7QF21", "K7 F2M", ""}) EXPECT_EQ(relay::NormalRoomCode(bad), "") << bad;
 }
 
 }  // namespace
