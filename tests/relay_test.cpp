@@ -100,6 +100,31 @@ TEST(RelayPlay, AKilledRelayEndsBothSidesWithStatusFiveWithinTwelveSeconds) {
   }
 }
 
+TEST(RelayPlay, BothGamesPlayThroughARelayOverTls) {
+  const std::string dir = MakeGameDir();
+  Child makeCertificate;
+  makeCertificate.argv = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=localhost",
+                          "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem"};
+  ASSERT_EQ(RunToEnd(makeCertificate, std::chrono::seconds(60)), 0) << "openssl (scripts/deps installs it)";
+  RelayProcess relay = StartRelay(dir, {"--cert", dir + "/cert.pem", "--key", dir + "/key.pem"});
+  ASSERT_NE(relay.port, 0) << FileText(relay.errors);
+  // The games trust the relay's own certificate as they would a CA's.
+  ::setenv("SSL_CERT_FILE", (dir + "/cert.pem").c_str(), 1);
+  const std::string url = "wss://localhost:" + std::to_string(relay.port);
+  const SessionCase session = OnlineSessionCases()[0];
+  OnlineSide host, guest;
+  PrepareSides(session, host, guest);
+  host.extra = guest.extra = {"--realtime"};
+  const std::string code = StartRelayHost(host, url, session.until);
+  ASSERT_EQ(code.size(), 6u) << FileText(host.dir + "/stderr.txt");
+  StartRelayGuest(guest, url, code, session.until);
+  Finish(guest, session.until + 60);
+  Finish(host, 60);
+  ::unsetenv("SSL_CERT_FILE");
+  ExpectTheMergedScriptPlayed(session, host, guest);
+  EXPECT_EQ(StopRelay(relay), 0);
+}
+
 TEST(RelayRooms, PairsByCodeForwardsUnchangedAndTellsTheOtherWhoLeft) {
   const std::string dir = MakeGameDir();
   RelayProcess relay = StartRelay(dir);
