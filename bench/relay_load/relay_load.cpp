@@ -58,6 +58,15 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// How long the relay was ready to run but waited for a CPU, in seconds: on a
+// busy machine that, not the relay, can be where the delay comes from.
+double RunQueueSeconds(pid_t pid) {
+  std::istringstream fields(FileText("/proc/" + std::to_string(pid) + "/schedstat"));
+  double running = 0, waiting = 0;
+  fields >> running >> waiting;
+  return waiting / 1e9;
+}
+
 long MemoryKiB(pid_t pid, const std::string& name) {
   std::istringstream status(FileText("/proc/" + std::to_string(pid) + "/status"));
   for (std::string line; std::getline(status, line);) {
@@ -206,8 +215,10 @@ int main(int argc, char** argv) {
   for (Worker& worker : workers) threads.emplace_back(Run, std::ref(worker), measureFrom, end);
   std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(measureFrom)));
   const double cpuBefore = CpuSeconds(relay);
+  const double queuedBefore = RunQueueSeconds(relay);
   std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(end)));
   const double cpu = (CpuSeconds(relay) - cpuBefore) / seconds;
+  const double queued = (RunQueueSeconds(relay) - queuedBefore) / seconds;
   const long rss = MemoryKiB(relay, "VmRSS"), peak = MemoryKiB(relay, "VmHWM");
   for (std::thread& thread : threads) thread.join();
 
@@ -231,6 +242,7 @@ int main(int argc, char** argv) {
               seconds, sent, received, static_cast<double>(received) / seconds, closed);
   std::printf("delay through the relay: median %.3f ms, 99th percentile %.3f ms, 99.9th %.3f ms, largest %.3f ms\n",
               at(0.5), at(0.99), at(0.999), at(1.0));
-  std::printf("relay CPU %.1f %% of one core; memory %ld KiB resident, %ld KiB at most\n", cpu * 100, rss, peak);
+  std::printf("relay CPU %.1f %% of one core, ready but waiting for a CPU %.1f %% of the time; memory %ld KiB resident, %ld KiB at most\n",
+              cpu * 100, queued * 100, rss, peak);
   return closed == 0 ? 0 : 1;
 }
