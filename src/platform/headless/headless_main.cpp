@@ -92,6 +92,9 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!platform::headless::ParseScript(options.script, error)) return BadCommandLine(error);
+  if (const std::string problem = platform::net::OnlineOptionsProblem(online); !problem.empty()) {
+    return BadCommandLine(problem);
+  }
   if (!replayFile.empty() && online.role != platform::net::OnlineOptions::Role::None) {
     return BadCommandLine("a replay is played alone");
   }

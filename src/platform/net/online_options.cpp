@@ -56,4 +56,9 @@ bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i
   return true;
 }
 
+std::string OnlineOptionsProblem(const OnlineOptions& online) {
+  if (!online.relay.empty() && online.role == OnlineOptions::Role::None) return "--relay goes with --host or --join CODE";
+  return {};
+}
+
 }  // namespace platform::net

@@ -22,5 +22,7 @@ struct OnlineOptions {
 // moving i past its values; false when it is none of them. A bad value leaves error set.
 bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i, OnlineOptions& online,
                        std::string& error);
+// What is wrong with the online options taken together, once all are read; empty when nothing.
+std::string OnlineOptionsProblem(const OnlineOptions& online);
 
 }  // namespace platform::net

@@ -97,6 +97,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.replayFile = value;
     }
   }
+  if (const std::string problem = net::OnlineOptionsProblem(line.online); !problem.empty()) return Bad(problem);
   return line;
 }
 
