@@ -4,6 +4,11 @@
 #include <csignal>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/relay/relay_limits.h"
 #include "platform/net/relay_transport.h"
 #include "platform/relay/relay_protocol.h"
@@ -192,6 +197,24 @@ TEST(RelayRooms, PairsByCodeForwardsUnchangedAndTellsTheOtherWhoLeft) {
   EXPECT_NE(log.find("never joined"), std::string::npos) << log;
   // What the relay keeps of its clients: not even their addresses.
   EXPECT_EQ(log.find("127.0.0.1", log.find("127.0.0.1") + 1), std::string::npos) << log;
+}
+
+TEST(RelayRooms, ListensOnlyOnTheAddressItIsGiven) {
+  const std::string dir = MakeGameDir();
+  RelayProcess relay = StartRelay(dir);
+  ASSERT_NE(relay.port, 0) << FileText(relay.errors);
+  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in other{};
+  other.sin_family = AF_INET;
+  other.sin_port = htons(static_cast<std::uint16_t>(relay.port));
+  ::inet_pton(AF_INET, "127.0.0.2", &other.sin_addr);
+  EXPECT_NE(::connect(probe, reinterpret_cast<sockaddr*>(&other), sizeof other), 0);
+  ::close(probe);
+  EXPECT_EQ(StopRelay(relay), 0);
+  // An address that is not this machine's is refused, not widened to every address.
+  Child elsewhere;
+  elsewhere.argv = {GRAVLOK_RELAY_EXE, "--port", "0", "--bind", "192.0.2.1"};
+  EXPECT_EQ(RunToEnd(elsewhere, std::chrono::seconds(10)), 1);
 }
 
 TEST(RelayRooms, WrongCodesAreRefusedAndPastThePerAddressLimitSlowed) {

@@ -13,7 +13,10 @@
 
 #include <libwebsockets.h>
 #include <sys/resource.h>
+#include <arpa/inet.h>
+#include <netdb.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/relay/relay_limits.h"
 #include "platform/relay/relay_protocol.h"
@@ -342,6 +345,21 @@ void Sweep(lws_sorted_usec_list_t* sul) {
   lws_sul_schedule(relay.context, 0, &relay.sweep, Sweep, LWS_US_PER_SEC);
 }
 
+// lws listens on every address when told one that is not this machine's;
+// a numeric address is tried here first, so that --bind never widens.
+bool CanBind(const std::string& address) {
+  addrinfo hints{};
+  hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(address.c_str(), "0", &hints, &found) != 0) return true;  // an interface's name: lws looks it up
+  const int probe = socket(found->ai_family, SOCK_STREAM, 0);
+  const bool bound = probe >= 0 && bind(probe, found->ai_addr, found->ai_addrlen) == 0;
+  if (probe >= 0) close(probe);
+  freeaddrinfo(found);
+  return bound;
+}
+
 // Each client is a file descriptor; the default limit would cap the relay far below its own.
 void RaiseFileLimit() {
   rlimit limit{};
@@ -363,6 +381,9 @@ int RunRelay(const RelaySettings& settings) {
   lws_context_creation_info info{};
   info.port = settings.port;
   info.iface = settings.bind.empty() ? nullptr : settings.bind.c_str();
+  // An IPv4 address is looked for among IPv6 ones otherwise, and not found.
+  in_addr ipv4{};
+  if (inet_pton(AF_INET, settings.bind.c_str(), &ipv4) == 1) info.options |= LWS_SERVER_OPTION_DISABLE_IPV6;
   info.protocols = protocols;
   info.user = &relay;
   info.timeout_secs = kHandshakeSeconds;
@@ -372,9 +393,10 @@ int RunRelay(const RelaySettings& settings) {
     info.ssl_cert_filepath = settings.certFile.c_str();
     info.ssl_private_key_filepath = settings.keyFile.c_str();
   }
-  relay.context = lws_create_context(&info);
+  relay.context = settings.bind.empty() || CanBind(settings.bind) ? lws_create_context(&info) : nullptr;
   lws_vhost* vhost = relay.context != nullptr ? lws_get_vhost_by_name(relay.context, "default") : nullptr;
-  if (vhost == nullptr) {
+  // lws waits for an interface that is not there yet; a relay told to use one that is not should say so.
+  if (vhost == nullptr || lws_get_vhost_listen_port(vhost) <= 0) {
     std::fprintf(stderr, "gravlok-relay: cannot listen on port %d%s%s\n", settings.port,
                  settings.bind.empty() ? "" : " of ", settings.bind.c_str());
     if (relay.context != nullptr) lws_context_destroy(relay.context);
