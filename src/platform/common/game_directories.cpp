@@ -4,8 +4,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "platform/common/file_system.h"
 #include "platform/common/game_files.h"
 #include "platform/common/whole_file.h"
@@ -26,20 +24,21 @@ GameDirectories ResolveGameDirectories(const DirectoryFacts& facts) {
 
 bool HoldsWritableSetup(const std::string& dir) {
   const std::string setup = dir + "/setup.dat";
-  std::error_code error;
-  return fs::is_regular_file(setup, error) && ::access(setup.c_str(), W_OK) == 0;
+  std::string error;
+  // Tried, not asked: on Windows the access check sees only the read-only mark, never the folder's rights.
+  return KindAt(setup) == FileKind::Regular && WritableFile(setup) && UserFilesWritable(dir, error);
 }
 
 // The palette every picture starts from stands for the whole data set.
 bool HoldsGameData(const std::string& dir) {
   std::error_code error;
-  return fs::is_regular_file(dir + "/data/standard.pal", error);
+  return fs::is_regular_file(Utf8Path(dir + "/data/standard.pal"), error);
 }
 
 bool PrepareUserDir(const GameDirectories& dirs, std::string& error) {
   std::error_code failure;
   // The scratch pictures include pcx/tmpfight.pcx.
-  fs::create_directories(fs::path(dirs.user) / "pcx", failure);
+  fs::create_directories(Utf8Path(dirs.user) / "pcx", failure);
   if (failure) {
     error = "Cannot make " + dirs.user + "/pcx: " + failure.message();
     return false;

@@ -5,6 +5,7 @@
 
 #include "frame/platform_view.h"
 #include "frame/startup.h"
+#include "platform/common/file_system.h"
 #include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   std::string replayFile;
   bool untilGiven = false;
   platform::net::OnlineOptions online;
-  const std::vector<std::string> arguments(argv, argv + argc);
+  const std::vector<std::string> arguments = platform::common::Utf8Arguments(argc, argv);
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string option = arguments[i];
     std::string onlineError;

@@ -17,10 +17,12 @@
 #include "platform/common/machine.h"
 #include "platform/common/message_band.h"
 #include "platform/common/replay.h"
+#include "platform/common/file_system.h"
 #include "platform/common/whole_file.h"
 #include "platform/net/online.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_command_line.h"
+#include "platform/sdl/sdl_console.h"
 #include "platform/sdl/sdl_online.h"
 
 namespace {
@@ -28,15 +30,18 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 // The window; with --verbose it reports when the first picture was shown and
-// how long each key took to reach the screen.
+// how long each key took to reach the screen (online, from its press to the
+// picture after it entered the game, a delay later).
 class WindowDisplay : public platform::machine::Display {
  public:
-  WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys, std::string notice)
-      : verbose_(verbose), started_(started), keys_(keys), notice_(std::move(notice)) {}
+  WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys,
+                platform::machine::Time keyDelay, std::string notice)
+      : verbose_(verbose), started_(started), keys_(keys), keyDelay_(keyDelay), notice_(std::move(notice)) {}
   void Show(const Surface& video, const platform::common::DacLevels& dac) override {
     ShowWithNotice(video, dac);
     // Taken every time, so the presses' times never pile up.
-    const std::vector<double> keyTimes = keys_ != nullptr ? keys_->TakeKeyToScreenTimes() : std::vector<double>();
+    const std::vector<double> keyTimes =
+        keys_ != nullptr ? keys_->TakeKeyToScreenTimes(platform::machine::Now() - keyDelay_) : std::vector<double>();
     if (!verbose_) return;
     if (!anyShown_) {
       anyShown_ = true;
@@ -65,6 +70,7 @@ class WindowDisplay : public platform::machine::Display {
   bool verbose_;
   SteadyClock::time_point started_;
   platform::sdl::LiveKeys* keys_;
+  platform::machine::Time keyDelay_;
   std::string notice_;
   bool anyShown_ = false;
 };
@@ -81,7 +87,7 @@ std::string SdlDirectory(char* path) {
   if (path == nullptr) return {};
   std::string dir = path;
   SDL_free(path);
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
 }
 
@@ -107,13 +113,10 @@ std::string ChooseDirectories(const std::string& dirOption, platform::machine::O
 double SecondsSinceMidnight() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&whole, &local);
+  const std::tm local = platform::common::LocalTime(whole);
   const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
-
-
 
 // Reads the replay to watch: its keys, and its clock, setup.dat and checks into options.
 bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptKeys>& keys,
@@ -132,9 +135,7 @@ bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptK
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Play(int argc, char** argv) {
   platform::SetGameView(GameStateView());
   const SteadyClock::time_point started = SteadyClock::now();
   using platform::sdl::CommandLine;
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!session.Start(line.online, options.clock, wait, error)) {
       std::cerr << "gravlok: " << error << "\n";
+      if (!wait.GaveUp()) platform::sdl::ShowEnding(error);
       platform::sdl::Stop();
       return platform::net::kPeerLostStatus;
     }
@@ -174,9 +176,9 @@ int main(int argc, char** argv) {
   Speaker speaker;
   platform::sdl::WallPacer pacer;
   platform::sdl::LiveKeys liveKeys(pacer);
-  WindowDisplay display(line.verbose, started, replayKeys ? nullptr : &liveKeys,
+  WindowDisplay display(line.verbose, started, replayKeys ? nullptr : &liveKeys, session.KeyDelay(),
                         notKept.empty() ? "" : platform::common::kOptionsNotKeptBand);
-  platform::sdl::OnlineDisplay onlineDisplay(pacer);
+  platform::sdl::OnlineDisplay onlineDisplay(pacer, display);
   platform::machine::Parts parts;
   parts.display = playOnline ? static_cast<platform::machine::Display*>(&onlineDisplay) : &display;
   parts.sound = &speaker;
@@ -189,9 +191,20 @@ int main(int argc, char** argv) {
   }
   if (playOnline) session.Apply(options, parts, onlineDisplay);
   const int status = session.Finish(platform::machine::Run(options, parts, [] { RunProgram(); }));
+  // The window would vanish with the reason on standard error alone.
+  if (playOnline && !session.EndMessage().empty()) onlineDisplay.ShowEnding(session.EndMessage());
   platform::sdl::UseLiveKeys(nullptr);
   platform::sdl::Stop();
   if (!line.traceFile.empty()) platform::machine::WriteTrace(line.traceFile);
   if (!notKept.empty()) std::cerr << "gravlok: " << platform::common::OptionsNotKeptClosing() << "\n";
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::sdl::AttachToConsole();
+  const int status = Play(argc, argv);
+  platform::sdl::ShowUnseenErrors(status);
   return status;
 }
