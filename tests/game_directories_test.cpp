@@ -78,7 +78,8 @@ TEST(GameDirectories, AProfileFolderNamedBeyondAsciiKeepsTheSetupAndTheScreensho
   EXPECT_TRUE(platform::common::HoldsWritableSetup(user));
   ASSERT_TRUE(platform::common::ReplaceWholeFile(user + "/setup.dat", {'n', 'e', 'w'}));
   EXPECT_EQ(platform::common::ReadWholeFile(user + "/setup.dat", 100), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
-  const std::string shot = platform::common::SaveScreenshot(user, Surface{}, platform::common::DacLevels{}, std::tm{});
+  const std::string shot =
+      platform::common::SaveScreenshot(user, platform::Surface{}, platform::common::DacLevels{}, std::tm{});
   ASSERT_FALSE(shot.empty());
   EXPECT_TRUE(fs::is_regular_file(folder / fs::path(shot).filename()));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3) << "setup.dat, pcx, the shot";

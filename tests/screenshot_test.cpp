@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using platform::Surface;
+
 std::tm Moment() {
   std::tm local{};
   local.tm_year = 2024 - 1900;

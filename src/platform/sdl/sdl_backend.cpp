@@ -62,7 +62,7 @@ void HandleEvent(const SDL_Event& event) {
         if (event.key.repeat == 0) ToggleFullscreen();
         return;
       }
-      if (event.key.keysym.sym == SDLK_F12) {
+      if (WindowKey(event.key.keysym) == common::kScreenshotKey) {
         if (event.key.repeat == 0) SaveScreenshot();
         return;
       }

@@ -37,7 +37,7 @@ class WindowDisplay : public platform::machine::Display {
   WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys,
                 platform::machine::Time keyDelay, std::string notice)
       : verbose_(verbose), started_(started), keys_(keys), keyDelay_(keyDelay), notice_(std::move(notice)) {}
-  void Show(const Surface& video, const platform::common::DacLevels& dac) override {
+  void Show(const platform::Surface& video, const platform::common::DacLevels& dac) override {
     ShowWithNotice(video, dac);
     // Taken every time, so the presses' times never pile up.
     const std::vector<double> keyTimes =
@@ -54,13 +54,13 @@ class WindowDisplay : public platform::machine::Display {
 
  private:
   // A notice from the start lies over the pictures of its first seconds, then goes for good.
-  void ShowWithNotice(const Surface& video, const platform::common::DacLevels& dac) {
+  void ShowWithNotice(const platform::Surface& video, const platform::common::DacLevels& dac) {
     if (!notice_.empty() && SteadyClock::now() - started_ > kNoticeShown) notice_.clear();
     if (notice_.empty()) {
       platform::sdl::Present(video, dac);
       return;
     }
-    Surface noted = video;
+    platform::Surface noted = video;
     platform::common::DacLevels notedDac = dac;
     platform::common::DrawMessageBand(noted, notedDac, notice_);
     platform::sdl::Present(noted, notedDac);

@@ -13,6 +13,7 @@
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
+#include "platform/common/option_table.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -33,15 +34,22 @@ EM_JS(void, ReportEnd, (int status, const char* trace), {
 // clang-format on
 
 bool ParseOptions(int argc, char** argv, PageOptions& options) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    const std::string value = argv[i + 1];
+  std::vector<platform::common::GivenOption> given;
+  std::string error;
+  if (!platform::common::ReadOptions(platform::common::Program::Page, {argv + 1, argv + argc}, given, error)) {
+    std::cerr << "gravlok: " << error << "\n";
+    return false;
+  }
+  for (const auto& [option, value] : given) {
     double seconds = 0;
     if (option == "--script") {
       options.script = value;
       continue;
     }
-    if (!platform::common::ParseSeconds(value, seconds)) return false;
+    if (!platform::common::ParseSeconds(value, seconds)) {
+      std::cerr << "gravlok: bad " << option << " " << value << "\n";
+      return false;
+    }
     if (option == "--clock") {
       options.clock = seconds;
     } else if (option == "--until") {
@@ -49,10 +57,11 @@ bool ParseOptions(int argc, char** argv, PageOptions& options) {
     } else if (option == "--pause") {
       options.pauses.push_back(machine::Units(seconds));
     } else {
+      std::cerr << "gravlok: unhandled " << option << "\n";
       return false;
     }
   }
-  return argc % 2 == 1;
+  return true;
 }
 
 std::string TraceText() {

@@ -89,10 +89,12 @@
     };
   }
 
+  // Each parameter is one of the game's page options (pause=T,T gives one a moment); the game checks them.
   function scriptArguments() {
-    const args = ['--script', query.get('script'), '--clock', query.get('clock') || '36000',
-                  '--until', query.get('until') || '600'];
-    for (const moment of (query.get('pause') || '').split(',').filter(Boolean)) args.push('--pause', moment);
+    const args = [];
+    for (const [name, value] of query) {
+      for (const part of name === 'pause' ? value.split(',').filter(Boolean) : [value]) args.push(`--${name}`, part);
+    }
     return args;
   }
 
