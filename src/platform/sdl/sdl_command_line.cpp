@@ -63,7 +63,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return Bad(error);
     }
   }
-  if (const std::string problem = net::OnlineOptionsProblem(line.online); !problem.empty()) return Bad(problem);
   return line;
 }
 
