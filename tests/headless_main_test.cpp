@@ -18,7 +18,7 @@ TEST(HeadlessCommandLine, ABadCommandLineEndsWithTwoAndAUsageLine) {
   const fs::path dir = MakeGameDir();
   WriteGameFile(dir, "bad.script", "0 enter\n1 nosuchkey\n");
   for (const std::string& arguments : std::vector<std::string>{"--bogus", "--until", "--dir", "--until soon", "--clock 1x", "--snap 5", "--snap =x.png",
-        "--script '" + (dir / "missing.script").string() + "'", "--script '" + (dir / "bad.script").string() + "'"}) {
+        "--relay ws://127.0.0.1:1", "--relay http://127.0.0.1 --host", "--relay --host", "--script '" + (dir / "missing.script").string() + "'", "--script '" + (dir / "bad.script").string() + "'"}) {
     CommandOutcome outcome = RunHeadlessCommand(dir, arguments);
     EXPECT_EQ(outcome.status, 2) << arguments;
     EXPECT_NE(outcome.errors.find("usage: gravlok-headless"), std::string::npos) << arguments << ": " << outcome.errors;

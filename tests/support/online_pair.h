@@ -1,6 +1,6 @@
 #pragma once
 // Two gravlok-headless processes playing one online session over loopback:
-// the host on a free port, the guest joining it.
+// the host on a free port, the guest joining it; or both through a relay.
 
 #include <string>
 #include <vector>
@@ -21,6 +21,9 @@ struct OnlineSide {
 // Starts the host on a port (0: any free one) and waits until it names it; returns the port, 0 when it named none.
 int StartHost(OnlineSide& host, double until, int port = 0);
 void StartGuest(OnlineSide& guest, int port, double until);
+// Through the relay at the URL: the host opens a room and names its code (empty when it named none).
+std::string StartRelayHost(OnlineSide& host, const std::string& relay, double until);
+void StartRelayGuest(OnlineSide& guest, const std::string& relay, const std::string& code, double until);
 // Waits up to seconds for the side to end, then kills it; reads its errors and trace.
 void Finish(OnlineSide& side, double seconds);
 // True once the side's process has ended (it is left for Finish to collect).

@@ -42,6 +42,9 @@ constexpr Option kOptions[] = {
      "play online as the host, waiting up to 30 s for the guest on UDP port PORT (7735 unless given; 0: any free "
      "port, named on standard error)"},
     {"--join", "HOST[:PORT]", kWindow | kHeadless, kOrPrevious, "play online: join the player who hosts on HOST"},
+    {"--relay", "[URL]", kWindow | kHeadless, 0,
+     "play online through the relay at URL (ws:// or wss://; the built-in one unless given): with --host open a "
+     "room and show its code, with --join CODE join that room"},
     {"--no-data-check", "", kWindow | kHeadless, 0, "play online without comparing the data files first"},
     {"--realtime", "", kHeadless, 0, "hold virtual time to the wall clock, as the window does"},
 };

@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
   if (!line.scriptFile.empty() && !platform::common::ReadTextFile(line.scriptFile, options.script, error)) {
     return BadCommandLine("cannot read the script " + line.scriptFile + ": " + error);
   }
+  if (const std::string problem = platform::net::OnlineOptionsProblem(online); !problem.empty()) {
+    return BadCommandLine(problem);
+  }
   if (!platform::headless::ParseScript(options.script, error)) return BadCommandLine(error);
   if (!replayFile.empty()) {
     std::string text;

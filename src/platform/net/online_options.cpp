@@ -1,5 +1,7 @@
 #include "platform/net/online_options.h"
 
+#include "platform/net/relay_url.h"
+
 namespace platform::net {
 namespace {
 
@@ -14,6 +16,16 @@ bool ParsePort(const std::string& text, int& port) {
 bool ReadOnlineOption(const std::string& option, const std::string& value, OnlineOptions& online, std::string& error) {
   if (option == "--no-data-check") {
     online.compareData = false;
+    return true;
+  }
+  if (option == "--relay") {
+    online.relay = value.empty() ? GRAVLOK_DEFAULT_RELAY : value;
+    RelayUrl url;
+    if (online.relay.empty()) {
+      error = "--relay needs a URL, ws://HOST:PORT or wss://HOST";
+    } else if (!ParseRelayUrl(online.relay, url, error)) {
+      online.relay.clear();
+    }
     return true;
   }
   if (option != "--host" && option != "--join") return false;
@@ -32,6 +44,11 @@ bool ReadOnlineOption(const std::string& option, const std::string& value, Onlin
   if (colon != std::string::npos && !ParsePort(value.substr(colon + 1), online.port)) error = "bad port in " + value;
   if (online.address.empty()) error = "--join needs HOST[:PORT]";
   return true;
+}
+
+std::string OnlineOptionsProblem(const OnlineOptions& online) {
+  if (!online.relay.empty() && online.role == OnlineOptions::Role::None) return "--relay goes with --host or --join CODE";
+  return {};
 }
 
 }  // namespace platform::net

@@ -13,11 +13,15 @@ struct OnlineOptions {
   std::string address;  // the host to join
   int port = kDefaultPort;
   bool compareData = true;
+  std::string relay;  // ws:// or wss:// URL: play through it, the guest's address being a room code
 };
 
 // Takes an online option read from the command line ("--host" with its port or
-// none, "--join" with HOST[:PORT], "--no-data-check"); false when it is none of
+// none, "--join" with HOST[:PORT] or a room code, "--relay" with its URL or none,
+// "--no-data-check"); false when it is none of
 // them. A bad value leaves error set.
 bool ReadOnlineOption(const std::string& option, const std::string& value, OnlineOptions& online, std::string& error);
+// What is wrong with the online options taken together, once all are read; empty when nothing.
+std::string OnlineOptionsProblem(const OnlineOptions& online);
 
 }  // namespace platform::net

@@ -154,6 +154,10 @@ int Play(int argc, char** argv) {
   options.recordFile = line.recordFile;
   options.traceFile = line.traceFile;
   const bool playOnline = line.online.role != platform::net::OnlineOptions::Role::None;
+  if (const std::string problem = platform::net::OnlineOptionsProblem(line.online); !problem.empty()) {
+    std::cerr << "gravlok: " << problem << "\n" << platform::sdl::UsageLine() << "\n";
+    return 2;
+  }
   if (!line.replayFile.empty() && playOnline) {
     std::cerr << "gravlok: a replay is played alone\n" << platform::sdl::UsageLine() << "\n";
     return 2;
