@@ -12,7 +12,8 @@ inline constexpr int kDefaultPort = 7735;  // UDP; 0 for --host: any free port
 struct OnlineOptions {
   enum class Role { None, Host, Guest };
   Role role = Role::None;
-  std::string address;  // the host to join
+  std::string address;  // the host to join, or through a relay the room's code
+  std::string relay;    // the relay's URL (ws:// or wss://); empty: direct
   int port = kDefaultPort;
   bool compareData = true;
 };

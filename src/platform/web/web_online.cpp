@@ -1,0 +1,90 @@
+#include "platform/web/web_online.h"
+
+#include <iostream>
+
+#include <emscripten.h>
+
+#include "platform/common/message_band.h"
+
+namespace platform::web {
+namespace {
+
+constexpr std::size_t kKeptLines = 8;
+// No line of ours is longer; the rest of a longer one is not kept.
+constexpr std::size_t kLongestLine = 512;
+
+// clang-format off
+EM_JS(void, SayInPageJs, (const char* text), {
+  Module.page.say(UTF8ToString(text));
+});
+
+EM_JS(int, PageCancelled, (), {
+  return Module.page.cancelled ? 1 : 0;
+});
+// clang-format on
+
+}  // namespace
+
+void SayInPage(const std::string& text) { SayInPageJs(text.c_str()); }
+
+bool PageConnectWait::KeepWaiting(const std::string& message) {
+  if (message != shown_) {
+    shown_ = message;
+    std::cerr << message << std::endl;
+    SayInPage(message);
+    Surface video{};
+    common::DacLevels dac{};
+    common::DrawMessageBand(video, dac, message);
+    canvas_.Show(video, dac);
+  }
+  return PageCancelled() == 0;
+}
+
+void OnlineCanvas::Show(const Surface& video, const common::DacLevels& dac) {
+  video_ = video;
+  dac_ = dac;
+  canvas_.Show(video, dac);
+}
+
+void OnlineCanvas::Waiting(bool on) {
+  if (on) {
+    ShowOver("Waiting for the other player");
+  } else {
+    canvas_.Show(video_, dac_);
+  }
+}
+
+void OnlineCanvas::ShowOver(const std::string& message) {
+  Surface video = video_;
+  common::DacLevels dac = dac_;
+  common::DrawMessageBand(video, dac, message);
+  canvas_.Show(video, dac);
+}
+
+ErrorLines::ErrorLines() : forward_(std::cerr.rdbuf(this)) {}
+
+ErrorLines::~ErrorLines() { std::cerr.rdbuf(forward_); }
+
+std::string ErrorLines::Line(long number) const {
+  const long first = count_ - static_cast<long>(kept_.size());
+  if (number < first || number >= count_) return {};
+  return kept_[static_cast<std::size_t>(number - first)];
+}
+
+int ErrorLines::overflow(int c) {
+  if (c == traits_type::eof()) return traits_type::not_eof(c);
+  forward_->sputc(static_cast<char>(c));
+  if (c != '\n') {
+    if (current_.size() < kLongestLine) current_ += static_cast<char>(c);
+    return c;
+  }
+  kept_.push_back(std::move(current_));
+  current_.clear();
+  if (kept_.size() > kKeptLines) kept_.pop_front();
+  ++count_;
+  return c;
+}
+
+int ErrorLines::sync() { return forward_->pubsync(); }
+
+}  // namespace platform::web
