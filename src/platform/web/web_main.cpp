@@ -15,7 +15,6 @@
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
 #include "platform/net/lockstep.h"
-#include "platform/net/online.h"
 #include "platform/net/online_options.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_online.h"
@@ -74,46 +73,17 @@ std::string TraceText() {
   return text;
 }
 
-// Through the relay, the lockstep around this page's keys; the canvas shows
-// the waits and the ending as the window does, and the panel says them too.
-int PlayOnline(const PageOptions& page, machine::Options& options, machine::Parts& parts,
-               platform::web::CanvasDisplay& display) {
-  namespace net = platform::net;
-  platform::web::ErrorLines errors;
-  platform::web::OnlineCanvas canvas(display);
-  net::Session session;
-  platform::web::PageConnectWait wait(display);
-  std::string error;
-  if (!session.Start(page.online, options.clock, wait, error)) {
-    std::cerr << "gravlok: " << error << "\n";
-    platform::web::SayInPage("Cannot play online: " + error);
-    canvas.ShowOver("Cannot play online");
-    return net::kPeerLostStatus;
-  }
-  platform::web::SayInPage(errors.Line(errors.Count() - 1));
-  parts.display = &canvas;
-  session.Apply(options, parts, canvas);
-  const int played = machine::Run(options, parts, [] { RunProgram(); });
-  // The lockstep says why it ended the run; a late picture check says it while finishing.
-  const long finishing = errors.Count();
-  const int status = session.Finish(played);
-  if (status == net::kPeerLostStatus || status == net::kOutOfStepStatus) {
-    const std::string ending = errors.Line(status == played ? finishing - 1 : finishing);
-    canvas.ShowOver(ending);
-    platform::web::SayInPage(ending);
-  }
-  return status;
-}
-
-int Play(const PageOptions& page, machine::Options& options, machine::Parts& parts,
-         platform::web::CanvasDisplay& display) {
-  if (page.online.role != platform::net::OnlineOptions::Role::None) return PlayOnline(page, options, parts, display);
+int Play(machine::Options& options, machine::Parts& parts, platform::web::CanvasDisplay& display,
+         platform::web::PageSession* online) {
   parts.display = &display;
-  return machine::Run(options, parts, [] { RunProgram(); });
+  if (online) online->Apply(options, parts);
+  const int status = machine::Run(options, parts, [] { RunProgram(); });
+  return online ? online->Finish(status) : status;
 }
 
 // The script's keys on virtual time, drawing every frame; setup.dat stays in memory.
-int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display) {
+int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display,
+                platform::web::PageSession* online) {
   std::vector<machine::TimedKey> keys;
   std::string error;
   if (!platform::common::ParseScriptKeys(*page.script, keys, error)) {
@@ -132,10 +102,10 @@ int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display) 
   machine::Parts parts;
   parts.keys = &source;
   parts.pacer = &pacer;
-  return Play(page, options, parts, display);
+  return Play(options, parts, display, online);
 }
 
-int RunLive(const PageOptions& page, platform::web::CanvasDisplay& display) {
+int RunLive(const PageOptions& page, platform::web::CanvasDisplay& display, platform::web::PageSession* online) {
   platform::web::PagePacer pacer;
   platform::web::PageKeys keys(pacer);
   platform::web::PageSpeaker speaker;
@@ -145,7 +115,7 @@ int RunLive(const PageOptions& page, platform::web::CanvasDisplay& display) {
   parts.keys = &keys;
   parts.sound = &speaker;
   parts.pacer = &pacer;
-  return Play(page, options, parts, display);
+  return Play(options, parts, display, online);
 }
 
 }  // namespace
@@ -160,7 +130,15 @@ int main(int argc, char** argv) {
     // The page's data lies in /game; setup.dat there is the one the page keeps.
     platform::common::SetGameDir("/game");
     platform::web::CanvasDisplay display;
-    status = page.script ? RunScripted(page, display) : RunLive(page, display);
+    std::optional<platform::web::PageSession> online;
+    // Connected first, so keys pressed during the wait do not reach the game.
+    if (page.online.role != platform::net::OnlineOptions::Role::None) online.emplace(display);
+    if (online && !online->Start(page.online, page.clock)) {
+      status = platform::net::kPeerLostStatus;
+    } else {
+      platform::web::PageSession* session = online ? &*online : nullptr;
+      status = page.script ? RunScripted(page, display, session) : RunLive(page, display, session);
+    }
   }
   ReportEnd(status, TraceText().c_str());
   return status;

@@ -18,14 +18,18 @@ EM_JS(void, SayInPageJs, (const char* text), {
   Module.page.say(UTF8ToString(text));
 });
 
+EM_JS(void, ConnectedInPage, (), {
+  Module.page.connected();
+});
+
 EM_JS(int, PageCancelled, (), {
   return Module.page.cancelled ? 1 : 0;
 });
 // clang-format on
 
-}  // namespace
-
 void SayInPage(const std::string& text) { SayInPageJs(text.c_str()); }
+
+}  // namespace
 
 bool PageConnectWait::KeepWaiting(const std::string& message) {
   if (message != shown_) {
@@ -86,5 +90,37 @@ int ErrorLines::overflow(int c) {
 }
 
 int ErrorLines::sync() { return forward_->pubsync(); }
+
+
+bool PageSession::Start(const net::OnlineOptions& online, double clock) {
+  std::string error;
+  if (!session_.Start(online, clock, wait_, error)) {
+    std::cerr << "gravlok: " << error << "\n";
+    SayInPage("Cannot play online: " + error);
+    canvas_.ShowOver("Cannot play online");
+    return false;
+  }
+  // The session says on standard error which side this is and the input delay.
+  SayInPage(errors_.Line(errors_.Count() - 1));
+  ConnectedInPage();
+  return true;
+}
+
+void PageSession::Apply(machine::Options& options, machine::Parts& parts) {
+  parts.display = &canvas_;
+  session_.Apply(options, parts, canvas_);
+}
+
+int PageSession::Finish(int played) {
+  // The lockstep says why it ended the run; a late picture check says it while finishing.
+  const long finishing = errors_.Count();
+  const int status = session_.Finish(played);
+  if (status == net::kPeerLostStatus || status == net::kOutOfStepStatus) {
+    const std::string ending = errors_.Line(status == played ? finishing - 1 : finishing);
+    canvas_.ShowOver(ending);
+    SayInPage(ending);
+  }
+  return status;
+}
 
 }  // namespace platform::web

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/net/lockstep.h"
+#include "platform/net/online.h"
+#include "platform/net/online_options.h"
 #include "platform/net/transport.h"
 #include "platform/web/web_backend.h"
 
@@ -61,7 +63,23 @@ class ErrorLines : public std::streambuf {
   long count_ = 0;
 };
 
-// Tells the page what the online session is doing, for its panel.
-void SayInPage(const std::string& text);
+// An online session in the page, from the wait for the other player to its
+// ending over the canvas; the page's panel is told each step.
+class PageSession {
+ public:
+  explicit PageSession(CanvasDisplay& display) : canvas_(display), wait_(display) {}
+  // Connects and agrees on the start; false, said on the canvas and in the page, when it cannot.
+  bool Start(const net::OnlineOptions& online, double clock);
+  // Sets the run up to play the session on this canvas.
+  void Apply(machine::Options& options, machine::Parts& parts);
+  // After the run: the session's status, with why it ended shown over the last picture.
+  int Finish(int played);
+
+ private:
+  ErrorLines errors_;
+  OnlineCanvas canvas_;
+  PageConnectWait wait_;
+  net::Session session_;
+};
 
 }  // namespace platform::web
