@@ -28,6 +28,7 @@ struct PageOptions {
   std::optional<std::string> script;  // a scripted run on virtual time
   double until = 600.0;
   std::vector<machine::Time> pauses;
+  bool realtime = false;  // the script's keys on the page's clock, as a player would press them
   platform::net::OnlineOptions online;
 };
 
@@ -42,6 +43,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, PageOptions& option
     std::string error;
     if (platform::net::ParseOnlineOption(arguments, i, options.online, error)) {
       if (!error.empty()) return false;
+      continue;
+    }
+    if (arguments[i] == "--realtime") {
+      options.realtime = true;
       continue;
     }
     if (i + 1 == arguments.size()) return false;
@@ -82,6 +87,7 @@ int Play(machine::Options& options, machine::Parts& parts, platform::web::Canvas
 }
 
 // The script's keys on virtual time, drawing every frame; setup.dat stays in memory.
+// Online, the relay allows only a player's pace of messages: such a run goes by the page's clock.
 int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display,
                 platform::web::PageSession* online) {
   std::vector<machine::TimedKey> keys;
@@ -91,7 +97,8 @@ int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display,
     return 2;
   }
   platform::common::ScriptKeys source(std::move(keys));
-  platform::web::PausingPacer pacer(page.pauses);
+  platform::web::PausingPacer pausing(page.pauses);
+  platform::web::PagePacer paced;
   machine::Options options;
   options.clock = page.clock;
   options.until = machine::Units(page.until);
@@ -101,7 +108,7 @@ int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display,
   options.setup = platform::common::ReadGameFile("setup.dat", platform::common::kMaxSetupBytes);
   machine::Parts parts;
   parts.keys = &source;
-  parts.pacer = &pacer;
+  parts.pacer = page.realtime ? static_cast<machine::Pacer*>(&paced) : &pausing;
   return Play(options, parts, display, online);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <iostream>
 #include <memory>
 
 #include <emscripten.h>
@@ -89,6 +90,10 @@ class RelayTransport : public Transport {
     auto& transport = *static_cast<RelayTransport*>(self);
     transport.closed_ = true;
     transport.closeReason_ = event->reason;
+    // The lockstep says the other player left; the relay may have had another reason.
+    if (transport.paired_ && transport.closeReason_ != "left") {
+      std::cerr << "The relay ended the connection: " << transport.closeReason_ << std::endl;
+    }
     Wake();
     return EM_TRUE;
   }

@@ -1,8 +1,9 @@
 // The page around the game. It starts the game on a key or a click (browsers
 // allow sound only after one), keeps setup.dat in IndexedDB, and shows that
 // the game has ended. Given ?script=... it runs that key script on virtual
-// time instead, pausing at each ?pause= moment, for the tests. "Play online"
-// hosts or joins a room on the relay (?host, ?join=CODE, ?relay=URL).
+// time instead, pausing at each ?pause= moment (or with ?realtime on the
+// page's clock), for the tests. "Play online" hosts or joins a room on the
+// relay (?host, ?join=CODE, ?relay=URL).
 (() => {
   'use strict';
 
@@ -127,6 +128,7 @@
     const args = ['--script', query.get('script'), '--clock', query.get('clock') || '36000',
                   '--until', query.get('until') || '600'];
     for (const moment of (query.get('pause') || '').split(',').filter(Boolean)) args.push('--pause', moment);
+    if (query.has('realtime')) args.push('--realtime');
     return args;
   }
 
