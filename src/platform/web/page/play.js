@@ -100,9 +100,10 @@
       if (gravlok.said.length < 100) gravlok.said.push(text);
       online.status.textContent = text;
     },
-    // The two are paired and play: there is no more waiting to give up.
+    // The two are paired and play: nothing more to wait for or to send.
     connected() {
       online.cancel.hidden = true;
+      online.room.hidden = true;
     },
     playing: false,   // online
     cancelled: false, // the player gave up waiting for the other
@@ -205,6 +206,7 @@
 
   startOverlay.addEventListener('click', start);
   online.relay.value = query.get('relay') || localStorage.getItem('gravlok-relay') || builtInRelay;
+  online.code.value = (query.get('join') || '').toUpperCase();
   online.relay.addEventListener('change', () => localStorage.setItem('gravlok-relay', online.relay.value.trim()));
   online.host.addEventListener('click', () => {
     online.host.blur();
