@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { canvasRgb, firstDifference, freshGameDir, headless, useBrowser, watchErrors } from './support.mjs';
@@ -37,6 +38,11 @@ async function startRelay() {
 const shared = useBrowser();
 before(async () => {
   shared.relay = await startRelay();
+  // A loopback port no one listens on.
+  const probe = net.createServer();
+  await new Promise(resolve => probe.listen(0, '127.0.0.1', resolve));
+  shared.freePort = probe.address().port;
+  await new Promise(resolve => probe.close(resolve));
 });
 after(() => shared.relay?.stop());
 
@@ -49,8 +55,8 @@ async function openPage(query) {
 }
 
 // A scripted page playing online on the page's clock, as the relay wants a player's pace.
-function scriptedPage(script, role) {
-  return openPage({ script, until: String(until), realtime: '', relay: shared.relay.url, ...role });
+function scriptedPage(script, online) {
+  return openPage({ script, until: String(until), realtime: '', relay: shared.relay.url, ...online });
 }
 
 async function roomOf(page) {
@@ -140,15 +146,27 @@ function bandShown(canvas) {
   return black(row(93)) && black(row(106)) && letters;
 }
 
-test('a code no room has is refused, and the page says so', { timeout: 60_000 }, async () => {
-  const guest = await scriptedPage(guestKeys, { join: 'ZZZZZZ' });
-  const end = await endOf(guest);
-  assert.deepEqual(end.errors, []);
-  assert.equal(end.status, 5);
-  assert.match(end.said.at(-1), /Cannot play online: .*unknown room/);
-  assert.ok(bandShown(end.canvas), 'the message over the canvas');
-  await guest.page.close();
-});
+const refusals = [
+  { name: 'a code no room has', query: () => ({ join: 'ZZZZZZ' }), said: /unknown room/ },
+  { name: 'a code of the wrong shape', query: () => ({ join: 'K7Q' }), said: /room code is 6/ },
+  // The browser reports the failed connection itself.
+  { name: 'a relay that is not there', query: () => ({ join: 'ZZZZZZ', relay: `ws://127.0.0.1:${shared.freePort}` }),
+    said: /cannot be reached/, browserSays: /^WebSocket connection to .* failed/ },
+  { name: 'a URL that is no WebSocket', query: () => ({ host: '', relay: 'http://127.0.0.1:1' }),
+    said: /only through a relay/ },
+];
+for (const c of refusals) {
+  test(`${c.name} ends the page with the reason over the canvas`, { timeout: 60_000 }, async () => {
+    const side = await scriptedPage(guestKeys, c.query());
+    const end = await endOf(side);
+    assert.deepEqual(end.errors.filter(error => !c.browserSays?.test(error)), []);
+    assert.equal(end.status, 5);
+    assert.match(end.said.at(-1), /^Cannot play online: /);
+    assert.match(end.said.at(-1), c.said);
+    assert.ok(bandShown(end.canvas), 'the message over the canvas');
+    await side.page.close();
+  });
+}
 
 test('the panel hosts and a link joins; the other player leaving is said over the canvas', { timeout: 120_000 },
   async () => {

@@ -31,6 +31,19 @@ constexpr unsigned short kNormalClose = 1000;
 EM_JS(void, ShowRoomInPage, (const char* code), {
   Module.page.room(UTF8ToString(code));
 });
+
+// What the browser would refuse to open (it throws rather than fails): 0 when it can be opened.
+EM_JS(int, UrlProblem, (const char* text), {
+  let url;
+  try {
+    url = new URL(UTF8ToString(text));
+  } catch (error) {
+    return 1;
+  }
+  if (url.protocol !== 'ws:' && url.protocol !== 'wss:') return 1;
+  if (url.hash) return 1;
+  return location.protocol === 'https:' && url.protocol === 'ws:' ? 2 : 0;
+});
 // clang-format on
 
 bool IsCode(const std::string& code) {
@@ -158,11 +171,6 @@ bool RelayTransport::AwaitPairing(bool host, net::ConnectWait& wait, std::string
   }
 }
 
-bool IsRelayUrl(const std::string& url) {
-  const bool scheme = url.rfind("ws://", 0) == 0 || url.rfind("wss://", 0) == 0;
-  return scheme && url.find_first_of("# \t\r\n") == std::string::npos;
-}
-
 }  // namespace
 
 }  // namespace platform::web
@@ -170,18 +178,19 @@ bool IsRelayUrl(const std::string& url) {
 namespace platform::net {
 
 std::unique_ptr<Transport> Connect(const OnlineOptions& online, ConnectWait& wait, std::string& error) {
-  if (!web::IsRelayUrl(online.relay)) {
-    error = "the page plays online only through a relay (a ws:// or wss:// URL)";
-    return nullptr;
-  }
   const bool host = online.role == OnlineOptions::Role::Host;
   if (!host && !web::IsCode(online.address)) {
     error = "a room code is 6 capital letters and digits";
     return nullptr;
   }
   std::string url = online.relay;
-  if (url.back() == '/') url.pop_back();
+  if (!url.empty() && url.back() == '/') url.pop_back();
   url += host ? "/host" : "/join/" + online.address;
+  switch (web::UrlProblem(url.c_str())) {
+    case 0: break;
+    case 2: error = "a page served over https:// needs a wss:// relay"; return nullptr;
+    default: error = "the page plays online only through a relay (a ws:// or wss:// URL)"; return nullptr;
+  }
   EmscriptenWebSocketCreateAttributes attributes;
   emscripten_websocket_init_create_attributes(&attributes);
   attributes.url = url.c_str();
