@@ -1,45 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
-#include "platform/common/key_script.h"
 #include "platform/net/wire.h"
 #include "support/battle_setup.h"
 #include "support/game_fixture.h"
+#include "support/online_cases.h"
 #include "support/online_pair.h"
 
 namespace {
-
-using platform::machine::TimedKey;
-
-// The one script both games played: each side's keys a delay later, the host's first at one instant.
-std::string MergedScript(const std::string& host, const std::string& guest, int delayFrames) {
-  std::vector<TimedKey> hostKeys, guestKeys;
-  std::string error;
-  EXPECT_TRUE(platform::common::ParseScriptKeys(host, hostKeys, error)) << error;
-  EXPECT_TRUE(platform::common::ParseScriptKeys(guest, guestKeys, error)) << error;
-  std::vector<TimedKey> keys = hostKeys;
-  keys.insert(keys.end(), guestKeys.begin(), guestKeys.end());
-  std::stable_sort(keys.begin(), keys.end(), [](const TimedKey& a, const TimedKey& b) { return a.time < b.time; });
-  std::string script;
-  for (const TimedKey& key : keys) {
-    script += platform::common::ScriptTime(key.time + delayFrames * platform::machine::kUnitsPerSecond / 35) + " " +
-              platform::common::WordFromKey(key.key) + "\n";
-  }
-  return script;
-}
-
-int KeysTaken(const std::vector<std::string>& trace) { return static_cast<int>(TraceEvents(trace, "key").size()); }
-
-// A game directory whose setup.dat has two humans, 2 specials, player 1 at 15 health.
-std::string TwoPlayerDir() {
-  const std::string dir = MakeGameDir();
-  WriteSetup(dir, 2, 0, 15, 95);
-  return dir;
-}
 
 // One byte of every battlefield changed, as a damaged or edited copy would be.
 void ChangeTheMaps(const std::string& dir) {
@@ -51,71 +22,20 @@ void ChangeTheMaps(const std::string& dir) {
   }
 }
 
-constexpr const char* kMatchHost = "9 enter\n12 6\n13 enter\n15 5\n";  // start, tank 2, special
-constexpr const char* kMatchGuest = "11 space\n14 q\n";               // tank 1, special
-
-struct SessionCase {
-  const char* name;
-  std::string host;
-  std::string guest;         // keys that count
-  std::string guestDropped;  // keys pressed where they do not count
-  double until;
-  int status;
-};
-
 TEST(OnlinePlay, BothGamesPlayTheMergedScriptOverLoopback) {
-  const std::vector<SessionCase> cases = {
-      {"front end: options and about pages; the guest's menu keys do not count",
-       "9 down\n9.4 enter\n10.5 esc\n11.5 down\n11.9 down\n12.3 enter\n13.5 esc\n", "", "9.2 w\n10 s\n12 enter\n", 16, 3},
-      {"selections and a match with hits ending in the finishing move",
-       std::string(kMatchHost) + "17 +\n17.3 +\n17.6 5\n18.5 5\n27 0\n", kMatchGuest, "", 34, 3},
-      {"pause: only the host's key ends it; both tanks move before and after",
-       std::string(kMatchHost) + "16.5 8\n17 p\n19 2\n19.5 4\n", std::string(kMatchGuest) + "16 w\n20 s\n20.5 r\n",
-       "18 d\n", 22, 3},
-      {"after a match the guest's shots go on but do not reach the menu",
-       std::string(kMatchHost) + "17 5\n17.5 5\n18 5\n18.5 5\n19 5\n19.5 5\n20 5\n", kMatchGuest,
-       "26 q\n27 space\n", 30, 3},
-      {"the credits to the end of the program", "9 up\n9.4 enter\n", "", "9.2 enter\n", 200, 0},
-  };
+  const std::vector<SessionCase> cases = OnlineSessionCases();
   std::vector<OnlineSide> hosts(cases.size()), guests(cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    hosts[i].dir = TwoPlayerDir();
-    hosts[i].script = cases[i].host;
-    guests[i].dir = TwoPlayerDir();
-    guests[i].script = cases[i].guest + cases[i].guestDropped;
+    PrepareSides(cases[i], hosts[i], guests[i]);
     const int port = StartHost(hosts[i], cases[i].until);
     ASSERT_NE(port, 0) << cases[i].name;
     StartGuest(guests[i], port, cases[i].until);
   }
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    const SessionCase& c = cases[i];
     Finish(guests[i], 60);
     Finish(hosts[i], 60);
-    EXPECT_EQ(hosts[i].status, c.status) << c.name << "\n" << hosts[i].errors;
-    EXPECT_EQ(guests[i].status, c.status) << c.name << "\n" << guests[i].errors;
-    ASSERT_FALSE(hosts[i].trace.empty()) << c.name;
-    EXPECT_TRUE(hosts[i].trace == guests[i].trace) << c.name;
-    const int delay = ReportedDelay(hosts[i]);
-    EXPECT_EQ(delay, ReportedDelay(guests[i])) << c.name;
-    EXPECT_GE(delay, 2) << c.name;
-    const GameRun alone = RunGameIn(TwoPlayerDir(), MergedScript(c.host, c.guest, delay), c.until);
-    EXPECT_TRUE(alone.trace == hosts[i].trace) << c.name;
-    EXPECT_EQ(alone.status, c.status) << c.name;
-    EXPECT_EQ(KeysTaken(hosts[i].trace), KeysTaken(alone.trace)) << c.name;
-    // Both sides record the same session, which plays alone as a replay.
-    EXPECT_EQ(ReadGameFile(hosts[i].dir, "last-online.replay"), ReadGameFile(guests[i].dir, "last-online.replay"))
-        << c.name;
+    ExpectTheMergedScriptPlayed(cases[i], hosts[i], guests[i]);
   }
-}
-
-// Both sides of the start of a match, each in a game directory of its own, with one more option.
-void MatchSides(OnlineSide& host, OnlineSide& guest, const std::string& option) {
-  host.dir = TwoPlayerDir();
-  host.script = kMatchHost;
-  host.extra = {option};
-  guest.dir = TwoPlayerDir();
-  guest.script = kMatchGuest;
-  guest.extra = {option};
 }
 
 TEST(OnlinePlay, AKilledPeerEndsTheOtherWithStatusFiveWithinTwelveSeconds) {

@@ -44,19 +44,33 @@ void Spawn(OnlineSide& side, std::vector<std::string> arguments, double until) {
   ::_exit(127);
 }
 
+// What the side's first line matching the pattern names, waiting up to 10 s for it; empty when none did.
+std::string WaitToName(const OnlineSide& side, const std::regex& pattern) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    std::smatch found;
+    const std::string errors = ReadText(side.dir + "/stderr.txt");
+    if (std::regex_search(errors, found, pattern)) return found[1];
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
 }  // namespace
 
 int StartHost(OnlineSide& host, double until) {
   Spawn(host, {"--host", "0"}, until);
-  const std::regex port("on port ([0-9]+)");
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
-    std::smatch found;
-    const std::string errors = ReadText(host.dir + "/stderr.txt");
-    if (std::regex_search(errors, found, port)) return std::stoi(found[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return 0;
+  const std::string port = WaitToName(host, std::regex("on port ([0-9]+)"));
+  return port.empty() ? 0 : std::stoi(port);
+}
+
+std::string StartRelayHost(OnlineSide& host, const std::string& relay, double until) {
+  Spawn(host, {"--relay", relay, "--host"}, until);
+  return WaitToName(host, std::regex("Room ([A-Z0-9]{6})"));
+}
+
+void StartRelayGuest(OnlineSide& guest, const std::string& relay, const std::string& code, double until) {
+  Spawn(guest, {"--relay", relay, "--join", code}, until);
 }
 
 void StartGuest(OnlineSide& guest, int port, double until) {

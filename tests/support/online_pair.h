@@ -1,6 +1,6 @@
 #pragma once
 // Two gravlok-headless processes playing one online session over loopback:
-// the host on a free port, the guest joining it.
+// the host on a free port, the guest joining it; or both through a relay.
 
 #include <string>
 #include <vector>
@@ -20,6 +20,9 @@ struct OnlineSide {
 // Starts the host and waits until it names its port; returns the port, 0 when it named none.
 int StartHost(OnlineSide& host, double until);
 void StartGuest(OnlineSide& guest, int port, double until);
+// Through the relay at the URL: the host opens a room and names its code (empty when it named none).
+std::string StartRelayHost(OnlineSide& host, const std::string& relay, double until);
+void StartRelayGuest(OnlineSide& guest, const std::string& relay, const std::string& code, double until);
 // Waits up to seconds for the side to end, then kills it; reads its errors and trace.
 void Finish(OnlineSide& side, double seconds);
 

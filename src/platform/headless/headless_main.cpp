@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: gravlok-headless [--dir DIR] [--data DIR] [--user DIR] [--script FILE] [--clock S] [--until S]"
     " [--trace FILE] [--snap T=FILE]... [--snap-exit FILE] [--record FILE] [--replay FILE]"
-    " [--host [PORT] | --join HOST[:PORT]] [--no-data-check] [--realtime]";
+    " [--host [PORT] | --join HOST[:PORT]] [--relay [URL] (--host | --join CODE)] [--no-data-check] [--realtime]";
 // How long a host waits for its guest, and a guest for its host.
 constexpr double kConnectSeconds = 30;
 

@@ -1,5 +1,7 @@
 #include "platform/net/online_options.h"
 
+#include "platform/net/relay_transport.h"
+
 namespace platform::net {
 namespace {
 
@@ -16,6 +18,17 @@ bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i
   const std::string& option = arguments[i];
   if (option == "--no-data-check") {
     online.compareData = false;
+    return true;
+  }
+  if (option == "--relay") {
+    online.relay = GRAVLOK_DEFAULT_RELAY;
+    if (i + 1 < arguments.size() && arguments[i + 1].rfind('-', 0) != 0) online.relay = arguments[++i];
+    RelayUrl url;
+    if (online.relay.empty()) {
+      error = "--relay needs a URL, ws://HOST:PORT or wss://HOST";
+    } else if (!ParseRelayUrl(online.relay, url, error)) {
+      online.relay.clear();
+    }
     return true;
   }
   if (option != "--host" && option != "--join") return false;

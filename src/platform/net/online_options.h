@@ -16,9 +16,10 @@ struct OnlineOptions {
   std::string relay;    // the relay's URL (ws:// or wss://); empty: direct
   int port = kDefaultPort;
   bool compareData = true;
+  std::string relay;  // ws:// or wss:// URL: play through it, the guest's address being a room code
 };
 
-// Reads "--host [PORT]", "--join HOST[:PORT]" or "--no-data-check" at arguments[i],
+// Reads "--host [PORT]", "--join HOST[:PORT]", "--relay [URL]" or "--no-data-check" at arguments[i],
 // moving i past its values; false when it is none of them. A bad value leaves error set.
 bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i, OnlineOptions& online,
                        std::string& error);

@@ -11,13 +11,12 @@ inline constexpr double kMessagesPerSecond = 350;  // per client, with a burst o
 inline constexpr double kBytesPerSecond = 64 * 1024;
 inline constexpr std::size_t kMaxQueuedBytes = 32 * 1024;  // waiting to reach a client that does not read
 inline constexpr int kMaxClients = 4096;                    // WebSocket connections in all
-inline constexpr int kConnectionsPerAddress = 8;
-inline constexpr int kRoomsPerAddress = 4;
+inline constexpr int kConnectionsPerAddress = 16;  // a household or a school behind one address
+inline constexpr int kRoomsPerAddress = 8;
 // Join attempts per address: a burst, then one every few seconds; the answer
-// to one past them waits for its turn, and too far past is refused.
+// to one past them waits for its turn.
 inline constexpr double kJoinBurst = 10;
 inline constexpr double kJoinSecondsEach = 2;
-inline constexpr double kMaxJoinWaitSeconds = 20;
 inline constexpr int kHandshakeSeconds = 10;        // from the connection to the WebSocket upgrade
 inline constexpr int kGuestWaitSeconds = 30 * 60;   // a room with its host alone
 inline constexpr int kIdleSeconds = 30;             // a paired client that sends nothing

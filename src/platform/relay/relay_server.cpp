@@ -155,12 +155,12 @@ void JoinNow(Relay& relay, Client& client, std::string_view text) {
   QueueText(client, kPaired);
 }
 
-// Every attempt draws on its address's allowance; past it the answer waits its turn.
+// Every attempt draws on its address's allowance; past it the answer waits its
+// turn, and the connections an address may hold bound how many wait.
 void Join(Relay& relay, Client& client, std::string_view code) {
   Allowance& joins = relay.addresses[client.address].joins;
   joins.Refill(Now());
   const double wait = (1 - joins.tokens) * kJoinSecondsEach;
-  if (wait > kMaxJoinWaitSeconds) return Close(client, kTooMany);
   joins.tokens -= 1;
   if (wait <= 0) return JoinNow(relay, client, code);
   client.joinCode = code;

@@ -22,6 +22,7 @@ constexpr OptionHelp kOptions[] = {
     {"--trace FILE", "write the session's events (files, keys, tones, frames) into FILE"},
     {"--host [PORT]", "wait for the other player to join online, on PORT (default 7735, UDP)"},
     {"--join HOST[:PORT]", "join the player who hosts on HOST"},
+    {"--relay [URL]", "with --host: open a room on the relay at URL (ws:// or wss://) and show its code; with --join CODE: join that room"},
     {"--no-data-check", "play online without comparing the data files first"},
 };
 
