@@ -153,7 +153,7 @@ const refusals = [
   { name: 'a relay that is not there', query: () => ({ join: 'ZZZZZZ', relay: `ws://127.0.0.1:${shared.freePort}` }),
     said: /cannot be reached/, browserSays: /^WebSocket connection to .* failed/ },
   { name: 'a URL that is no WebSocket', query: () => ({ host: '', relay: 'http://127.0.0.1:1' }),
-    said: /only through a relay/ },
+    said: /must be ws:\/\// },
 ];
 for (const c of refusals) {
   test(`${c.name} ends the page with the reason over the canvas`, { timeout: 60_000 }, async () => {

@@ -1,6 +1,6 @@
 #include "platform/net/online_options.h"
 
-#include "platform/net/relay_transport.h"
+#include "platform/net/relay_url.h"
 
 namespace platform::net {
 namespace {

@@ -13,10 +13,9 @@ struct OnlineOptions {
   enum class Role { None, Host, Guest };
   Role role = Role::None;
   std::string address;  // the host to join, or through a relay the room's code
-  std::string relay;    // the relay's URL (ws:// or wss://); empty: direct
   int port = kDefaultPort;
   bool compareData = true;
-  std::string relay;  // ws:// or wss:// URL: play through it, the guest's address being a room code
+  std::string relay;  // ws:// or wss:// URL: play through it; empty: direct
 };
 
 // Reads "--host [PORT]", "--join HOST[:PORT]", "--relay [URL]" or "--no-data-check" at arguments[i],

@@ -5,19 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/net/relay_url.h"
 #include "platform/net/transport.h"
 
 namespace platform::net {
-
-struct RelayUrl {
-  bool secure = false;  // wss://
-  std::string host;
-  int port = 0;
-  std::string path;  // before /host or /join/CODE; empty or starting with '/'
-};
-
-// Reads ws://HOST[:PORT][/PATH] or wss://...; false with a message when it is none.
-bool ParseRelayUrl(const std::string& text, RelayUrl& url, std::string& error);
 
 // Opens a room and waits, showing its code, for a guest to join it.
 std::unique_ptr<Transport> HostThroughRelay(const RelayUrl& url, ConnectWait& wait, std::string& error);

@@ -30,6 +30,7 @@ struct PageOptions {
   std::vector<machine::Time> pauses;
   bool realtime = false;  // the script's keys on the page's clock, as a player would press them
   platform::net::OnlineOptions online;
+  std::string onlineError;  // an online option the page cannot play by
 };
 
 // clang-format off
@@ -42,7 +43,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, PageOptions& option
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string error;
     if (platform::net::ParseOnlineOption(arguments, i, options.online, error)) {
-      if (!error.empty()) return false;
+      if (options.onlineError.empty()) options.onlineError = error;
       continue;
     }
     if (arguments[i] == "--realtime") {
@@ -55,8 +56,6 @@ bool ParseOptions(const std::vector<std::string>& arguments, PageOptions& option
     double seconds = 0;
     if (option == "--script") {
       options.script = value;
-    } else if (option == "--relay") {
-      options.online.relay = value;
     } else if (!platform::common::ParseSeconds(value, seconds)) {
       return false;
     } else if (option == "--clock") {
@@ -139,8 +138,10 @@ int main(int argc, char** argv) {
     platform::web::CanvasDisplay display;
     std::optional<platform::web::PageSession> online;
     // Connected first, so keys pressed during the wait do not reach the game.
-    if (page.online.role != platform::net::OnlineOptions::Role::None) online.emplace(display);
-    if (online && !online->Start(page.online, page.clock)) {
+    if (page.online.role != platform::net::OnlineOptions::Role::None || !page.onlineError.empty()) {
+      online.emplace(display);
+    }
+    if (online && !online->Start(page.online, page.clock, page.onlineError)) {
       status = platform::net::kPeerLostStatus;
     } else {
       platform::web::PageSession* session = online ? &*online : nullptr;

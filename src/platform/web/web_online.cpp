@@ -92,9 +92,9 @@ int ErrorLines::overflow(int c) {
 int ErrorLines::sync() { return forward_->pubsync(); }
 
 
-bool PageSession::Start(const net::OnlineOptions& online, double clock) {
-  std::string error;
-  if (!session_.Start(online, clock, wait_, error)) {
+bool PageSession::Start(const net::OnlineOptions& online, double clock, const std::string& optionError) {
+  std::string error = optionError;
+  if (!error.empty() || !session_.Start(online, clock, wait_, error)) {
     std::cerr << "gravlok: " << error << "\n";
     SayInPage("Cannot play online: " + error);
     canvas_.ShowOver("Cannot play online");

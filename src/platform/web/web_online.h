@@ -68,8 +68,9 @@ class ErrorLines : public std::streambuf {
 class PageSession {
  public:
   explicit PageSession(CanvasDisplay& display) : canvas_(display), wait_(display) {}
-  // Connects and agrees on the start; false, said on the canvas and in the page, when it cannot.
-  bool Start(const net::OnlineOptions& online, double clock);
+  // Connects and agrees on the start; false, said on the canvas and in the page,
+  // when it cannot or the options were already refused (optionError).
+  bool Start(const net::OnlineOptions& online, double clock, const std::string& optionError);
   // Sets the run up to play the session on this canvas.
   void Apply(machine::Options& options, machine::Parts& parts);
   // After the run: the session's status, with why it ended shown over the last picture.

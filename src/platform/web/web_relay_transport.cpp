@@ -11,6 +11,9 @@
 #include <emscripten/websocket.h>
 
 #include "platform/net/connect.h"
+#include "platform/net/relay_url.h"
+#include "platform/relay/relay_protocol.h"
+#include "platform/relay/room_code.h"
 #include "platform/web/web_wake.h"
 
 namespace platform::web {
@@ -19,11 +22,8 @@ namespace {
 using net::Bytes;
 using net::Transport;
 
-// The relay forwards nothing larger; a bigger message is none of ours.
-constexpr std::size_t kMaxMessage = 8192;
 // The relay limits what a side may send each second: far fewer than this wait unread.
 constexpr std::size_t kMaxWaiting = 4096;
-constexpr std::size_t kCodeLength = 6;
 constexpr int kConnectSliceMs = 50;
 constexpr unsigned short kNormalClose = 1000;
 
@@ -45,14 +45,6 @@ EM_JS(int, UrlProblem, (const char* text), {
   return location.protocol === 'https:' && url.protocol === 'ws:' ? 2 : 0;
 });
 // clang-format on
-
-bool IsCode(const std::string& code) {
-  if (code.size() != kCodeLength) return false;
-  for (char c : code) {
-    if (!(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9')) return false;
-  }
-  return true;
-}
 
 class RelayTransport : public Transport {
  public:
@@ -119,7 +111,7 @@ class RelayTransport : public Transport {
       if (inbox_.size() >= kMaxWaiting) {
         emscripten_websocket_close(socket_, kNormalClose, "");
         closed_ = true;
-      } else if (event.numBytes > kMaxMessage) {
+      } else if (event.numBytes > relay::kMaxMessageBytes) {
         inbox_.emplace_back();  // of no kind: the reader refuses it
       } else {
         inbox_.emplace_back(event.data, event.data + event.numBytes);
@@ -144,15 +136,17 @@ bool RelayTransport::AwaitPairing(bool host, net::ConnectWait& wait, std::string
     while (!text_.empty()) {
       const std::string word = std::move(text_.front());
       text_.pop_front();
-      if (roomGiven && word == "paired") {
+      if (roomGiven && word == relay::kPaired) {
         paired_ = true;
         return true;
       }
-      if (!roomGiven && word.rfind("room ", 0) == 0 && IsCode(word.substr(5))) {
+      const std::string code = word.rfind(relay::kRoomPrefix, 0) == 0
+                                   ? relay::NormalRoomCode(std::string_view(word).substr(relay::kRoomPrefix.size()))
+                                   : "";
+      if (!roomGiven && !code.empty()) {
         roomGiven = true;
-        const std::string code = word.substr(5);
         ShowRoomInPage(code.c_str());
-        shown = "Room " + code + " - waiting";
+        shown = "Room " + code + " - waiting for other player";
         continue;
       }
       error = "the relay said something unexpected";
@@ -179,17 +173,20 @@ namespace platform::net {
 
 std::unique_ptr<Transport> Connect(const OnlineOptions& online, ConnectWait& wait, std::string& error) {
   const bool host = online.role == OnlineOptions::Role::Host;
-  if (!host && !web::IsCode(online.address)) {
-    error = "a room code is 6 capital letters and digits";
+  const std::string code = relay::NormalRoomCode(online.address);
+  if (!host && code.empty()) {
+    error = "a room code is 6 letters and digits";
     return nullptr;
   }
+  RelayUrl parsed;
+  if (!ParseRelayUrl(online.relay, parsed, error)) return nullptr;
   std::string url = online.relay;
-  if (!url.empty() && url.back() == '/') url.pop_back();
-  url += host ? "/host" : "/join/" + online.address;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  url += host ? std::string(relay::kHostPath) : std::string(relay::kJoinPath) + code;
   switch (web::UrlProblem(url.c_str())) {
     case 0: break;
     case 2: error = "a page served over https:// needs a wss:// relay"; return nullptr;
-    default: error = "the page plays online only through a relay (a ws:// or wss:// URL)"; return nullptr;
+    default: error = "the browser cannot open " + url; return nullptr;
   }
   EmscriptenWebSocketCreateAttributes attributes;
   emscripten_websocket_init_create_attributes(&attributes);
