@@ -1,7 +1,8 @@
 // Online play in the page through a relay the test starts on 127.0.0.1: two
 // pages, and a page with the native headless runner, play one match to the
-// same trace; the panel hosts and joins as a player would; a wrong code and a
-// player who leaves are said over the canvas.
+// same trace, and refuse each other when their data differ; the panel hosts
+// and joins as a player would; each refusal and a player who leaves are said
+// over the canvas.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -73,8 +74,9 @@ async function endOf({ page, errors }) {
 }
 
 // The native runner on one side of the session; its room code, if it hosts, as soon as it says it.
-function headlessSide(script, role) {
+function headlessSide(script, role, change = () => {}) {
   const dir = freshGameDir();
+  change(dir);
   fs.writeFileSync(path.join(dir, 'script.txt'), script);
   const args = ['--dir', dir, '--script', path.join(dir, 'script.txt'), '--until', String(until),
                 '--trace', path.join(dir, 'trace.txt'), '--realtime', '--relay', shared.relay.url, ...role];
@@ -135,6 +137,25 @@ test('the native runner hosts and a page joins', { timeout: 180_000 }, async () 
   const [hostEnd, guestEnd] = await Promise.all([host.end, endOf(guest)]);
   assert.deepEqual(guestEnd.errors, []);
   assertSameMatch(hostEnd, guestEnd);
+  await guest.page.close();
+});
+
+test('a page and a native runner whose data differ refuse each other', { timeout: 120_000 }, async () => {
+  // One byte of a battlefield changed, as in a damaged copy.
+  const host = headlessSide(hostKeys, ['--host'], dir => {
+    const map = path.join(dir, 'pcx', 'map01.pcx');
+    const bytes = fs.readFileSync(map);
+    bytes[bytes.length >> 1] ^= 1;
+    fs.writeFileSync(map, bytes);
+  });
+  const room = await host.room;
+  assert.notEqual(room, null, 'the native host named no room');
+  const guest = await scriptedPage(guestKeys, { join: room });
+  const [hostEnd, guestEnd] = await Promise.all([host.end, endOf(guest)]);
+  assert.equal(hostEnd.status, 5, hostEnd.errors);
+  assert.equal(guestEnd.status, 5);
+  assert.match(guestEnd.said.at(-1), /^Cannot play online: .*data files differ/);
+  assert.deepEqual(guestEnd.errors, []);
   await guest.page.close();
 });
 
