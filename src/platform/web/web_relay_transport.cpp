@@ -24,6 +24,9 @@ using net::Transport;
 
 // The relay limits what a side may send each second: far fewer than this wait unread.
 constexpr std::size_t kMaxWaiting = 4096;
+// Before the pairing the relay says at most two short words; more is not a relay of ours.
+constexpr std::size_t kMaxWords = 4;
+constexpr std::size_t kLongestWord = 64;
 constexpr int kConnectSliceMs = 50;
 constexpr unsigned short kNormalClose = 1000;
 
@@ -106,7 +109,9 @@ class RelayTransport : public Transport {
   void Arrived(const EmscriptenWebSocketMessageEvent& event) {
     if (event.isText) {
       // Text is the relay's own word, and it has nothing to say once the two are paired.
-      if (!paired_) text_.emplace_back(reinterpret_cast<const char*>(event.data));
+      if (!paired_ && text_.size() < kMaxWords) {
+        text_.emplace_back(std::string(reinterpret_cast<const char*>(event.data)).substr(0, kLongestWord));
+      }
     } else if (paired_) {
       if (inbox_.size() >= kMaxWaiting) {
         emscripten_websocket_close(socket_, kNormalClose, "");
