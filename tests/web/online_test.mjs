@@ -140,14 +140,18 @@ test('the native runner hosts and a page joins', { timeout: 180_000 }, async () 
   await guest.page.close();
 });
 
-test('a page and a native runner whose data differ refuse each other', { timeout: 120_000 }, async () => {
-  // One byte of a battlefield changed, as in a damaged copy.
-  const host = headlessSide(hostKeys, ['--host'], dir => {
-    const map = path.join(dir, 'pcx', 'map01.pcx');
+// One byte of every battlefield changed, as in a damaged copy.
+function changeTheMaps(dir) {
+  for (const name of ['map01', 'map02', 'map03', 'map04']) {
+    const map = path.join(dir, 'pcx', `${name}.pcx`);
     const bytes = fs.readFileSync(map);
     bytes[bytes.length >> 1] ^= 1;
     fs.writeFileSync(map, bytes);
-  });
+  }
+}
+
+test('a page and a native runner whose data differ refuse each other', { timeout: 120_000 }, async () => {
+  const host = headlessSide(hostKeys, ['--host'], changeTheMaps);
   const room = await host.room;
   assert.notEqual(room, null, 'the native host named no room');
   const guest = await scriptedPage(guestKeys, { join: room });
@@ -155,6 +159,20 @@ test('a page and a native runner whose data differ refuse each other', { timeout
   assert.equal(hostEnd.status, 5, hostEnd.errors);
   assert.equal(guestEnd.status, 5);
   assert.match(guestEnd.said.at(-1), /^Cannot play online: .*data files differ/);
+  assert.deepEqual(guestEnd.errors, []);
+  await guest.page.close();
+});
+
+test('played anyway, different data fall out of step, said over the canvas', { timeout: 120_000 }, async () => {
+  const host = headlessSide(hostKeys, ['--host', '--no-data-check'], changeTheMaps);
+  const room = await host.room;
+  assert.notEqual(room, null, 'the native host named no room');
+  const guest = await scriptedPage(guestKeys, { join: room });
+  const [hostEnd, guestEnd] = await Promise.all([host.end, endOf(guest)]);
+  assert.equal(hostEnd.status, 6, hostEnd.errors);
+  assert.equal(guestEnd.status, 6);
+  assert.match(guestEnd.said.at(-1), /^Out of step at frame \d+$/);
+  assert.ok(bandShown(guestEnd.canvas), 'the message over the canvas');
   assert.deepEqual(guestEnd.errors, []);
   await guest.page.close();
 });
