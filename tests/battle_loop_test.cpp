@@ -205,7 +205,8 @@ TEST_F(BattleLoop, OverlappingTanksBumpOncePerKeyStep) {
     if (line.find(" tone ") != std::string::npos) ++tonesAt[line.substr(0, line.find(' '))];
   }
   ASSERT_FALSE(tonesAt.empty());
-  EXPECT_EQ(tonesAt.begin()->second, 2 * 2 * 6) << "the first two frames, both computed at time 0";
+  // The first two frames are both computed at time 0: two bumps fill the tenth of a second of sound that may wait.
+  EXPECT_EQ(tonesAt.begin()->second, 2 * 6) << "the first two frames, both computed at time 0";
   for (const auto& [time, tones] : tonesAt) EXPECT_EQ(tones % 6, 0) << time << ": only whole bumps";
   EXPECT_LE(TraceEvents(run.trace, "tone").size(), 15u * 2 * 6);
 }

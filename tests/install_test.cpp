@@ -124,7 +124,8 @@ class Installed : public ::testing::Test {
 TEST_F(Installed, LaysOutTheGameItsDataAndTheDesktopFiles) {
   for (const char* file : {"bin/gravlok", "bin/gravlok-headless", "share/gravlok/setup.dat", "share/gravlok/data/standard.pal",
                            "share/gravlok/pcx/menuscn.pcx", "share/applications/gravlok.desktop",
-                           "share/metainfo/io.github.gravlok.gravlok.metainfo.xml", "share/man/man6/gravlok.6"}) {
+                           "share/metainfo/io.github.gravlok.gravlok.metainfo.xml", "share/man/man6/gravlok.6.gz",
+                           "share/man/man6/gravlok-headless.6.gz", "share/doc/gravlok/copyright"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   }
   for (int size : {24, 32, 48, 64, 128, 256}) {

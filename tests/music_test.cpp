@@ -24,12 +24,14 @@ struct Played {
   double seconds = 0;  // virtual time PlayTune took: the sounding and silent units of what it waited for
 };
 
-// Plays the tunes one after another in a fresh run, from the start settings.
-std::vector<Played> PlayAll(const std::vector<std::string>& tunes) {
+// Plays the tunes one after another in a fresh run, from the start settings; spaced,
+// each once the sound before it has ended, so that no background tune starts late.
+std::vector<Played> PlayAll(const std::vector<std::string>& tunes, bool spaced = false) {
   std::vector<Played> played;
   RunHeadless({}, [&] {
     ResetMusicPlayer();
     for (const std::string& tune : tunes) {
+      if (spaced) platform::WaitTonesPlayed();
       const std::size_t before = platform::headless::Trace().size();
       const double start = platform::headless::Now();
       PlayTune(tune);
@@ -63,7 +65,7 @@ TEST(Music, TheGamesTunesPlayTheirNotesInTurn) {
   };
   std::vector<std::string> tunes;
   for (const Case& c : cases) tunes.push_back(c.tune);
-  const std::vector<Played> played = PlayAll(tunes);
+  const std::vector<Played> played = PlayAll(tunes, true);
   ASSERT_EQ(played.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(played[i].tones, cases[i].tones) << cases[i].tune;
@@ -101,11 +103,11 @@ TEST(Music, TheRestOfTheMacroLanguage) {
 }
 
 TEST(Music, SettingsCarryFromTuneToTuneUntilReset) {
-  const std::vector<Played> played = PlayAll({"mbo2t240l8msc", "d", "mfa", "mba"});
-  EXPECT_EQ(played[1].tones, Tones{"294 37 12"});
+  const std::vector<Played> played = PlayAll({"mbo2t240l16msc", "d", "mfa", "mba"});
+  EXPECT_EQ(played[1].tones, Tones{"294 18 6"});
   EXPECT_DOUBLE_EQ(played[1].seconds, 0);
   // Back in the foreground a tune waits for the whole queue, its own note last.
-  EXPECT_NEAR(played[2].seconds, 3 * (37 + 12) / 400.0, 1e-3);
+  EXPECT_NEAR(played[2].seconds, 3 * (18 + 6) / 400.0, 1e-3);
   EXPECT_DOUBLE_EQ(played[3].seconds, 0);
 
   const GameRun run = RunHeadless({}, [] {
@@ -131,7 +133,7 @@ TEST(Music, MalformedTunesAreFatal) {
 }
 
 // Background tunes started faster than they play queue behind each other until
-// half a second of sound waits; later ones are dropped whole, never cut.
+// a tenth of a second of sound waits; later ones are dropped whole, never cut.
 TEST(Music, ABackgroundTuneThatWouldStartLateIsDroppedWhole) {
   const std::string tune = "mbt120l4cde";          // three notes of 1/2 s
   const std::string shortTune = "mbt255l64cdefg";  // five notes of 4/400 s: 1/20 s
@@ -143,7 +145,7 @@ TEST(Music, ABackgroundTuneThatWouldStartLateIsDroppedWhole) {
       PlayTune(tune);
       heard.push_back(TraceEvents(platform::headless::Trace(), "tone").size());
     }
-    platform::BusyWait(700'000);  // one second
+    platform::BusyWait(1'015'000);  // 1.45 s
     PlayTune(tune);
     heard.push_back(TraceEvents(platform::headless::Trace(), "tone").size());
     platform::WaitTonesPlayed();
@@ -151,14 +153,14 @@ TEST(Music, ABackgroundTuneThatWouldStartLateIsDroppedWhole) {
     heard.push_back(TraceEvents(platform::headless::Trace(), "tone").size());
     queued.push_back(platform::TonesQueuedSeconds());
   });
-  // The first tune plays; the next two would start 1.5 s late; after a second only half a second is left.
+  // The first tune plays; the next two would start 1.5 s late; after 1.45 s only 0.05 s is left.
   EXPECT_EQ(heard[0], 3u);
   EXPECT_EQ(heard[1], 3u);
   EXPECT_EQ(heard[2], 3u);
   EXPECT_EQ(heard[3], 6u);
-  // 40 short tunes at once: the queue takes them while it holds half a second or less.
-  EXPECT_EQ(heard[4], 6u + 5u * 11u);
-  EXPECT_DOUBLE_EQ(queued[0], 0.55);
+  // 40 short tunes at once: the queue takes them while it holds a tenth of a second or less.
+  EXPECT_EQ(heard[4], 6u + 5u * 3u);
+  EXPECT_DOUBLE_EQ(queued[0], 0.15);
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <csignal>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/net/wire.h"
 #include "support/battle_setup.h"
 #include "support/game_fixture.h"
@@ -55,6 +60,33 @@ TEST(OnlinePlay, AKilledPeerEndsTheOtherWithStatusFiveWithinTwelveSeconds) {
   // The stall's own line, not the wait for the guest at the start.
   EXPECT_NE(host.errors.find("Waiting for the other player\n"), std::string::npos) << host.errors;
   EXPECT_NE(host.errors.find("The other player left"), std::string::npos) << host.errors;
+}
+
+// A port that is ours but never answers: nobody hosts there, and nothing refuses either.
+TEST(OnlinePlay, AGuestGivesUpAfterTenSecondsWhenNobodyHosts) {
+  const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(socket, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+
+  OnlineSide guest;
+  guest.dir = TwoPlayerDir();
+  const auto start = std::chrono::steady_clock::now();
+  StartGuest(guest, port, 60);
+  Finish(guest, 40);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ::close(socket);
+  const std::string where = "127.0.0.1 port " + std::to_string(port);
+  EXPECT_EQ(guest.status, 5) << guest.errors;
+  EXPECT_NE(guest.errors.find("Connecting to " + where + "\n"), std::string::npos) << guest.errors;
+  EXPECT_NE(guest.errors.find("no game is hosted at " + where + "\n"), std::string::npos) << guest.errors;
+  EXPECT_GE(seconds, 10.0);
+  EXPECT_LT(seconds, 20.0) << "the connection's own give-up comes after half a minute";
 }
 
 TEST(OnlinePlay, DifferentDataIsRefusedAtTheStart) {

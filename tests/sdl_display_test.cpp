@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -376,6 +378,84 @@ TEST(SdlDisplay, TheWindowShowsExactlyTheSharpScaledPictureAtEverySize) {
 
 // With no display to open the window on, the game says so and ends, rather
 // than running on SDL's offscreen driver with no window.
+// What xwininfo says of a window: "Absolute upper-left X:  201" and the like.
+int WindowInfo(const XServer& server, const std::string& window, const std::string& field) {
+  const std::string info = server.Output("xwininfo -id " + window);
+  const std::size_t at = info.find(field + ":");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + field.size() + 1);
+}
+
+// The window's inside on the screen once the window manager has framed it, as "x y width height".
+std::string FramedPlace(const XServer& server, const std::string& window) {
+  std::string place, before;
+  for (int tries = 0; tries < 100; ++tries) {
+    if (server.Output("xprop -id " + window + " _NET_FRAME_EXTENTS").find(" = ") != std::string::npos) {
+      place = std::to_string(WindowInfo(server, window, "Absolute upper-left X")) + " " +
+              std::to_string(WindowInfo(server, window, "Absolute upper-left Y")) + " " +
+              std::to_string(WindowInfo(server, window, "Width")) + " " +
+              std::to_string(WindowInfo(server, window, "Height"));
+      if (place == before) return place;
+      before = place;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return "not framed: " + place;
+}
+
+// Under a window manager that frames the window, every start opens it where the
+// last one left it (the frame's offset must not creep into the remembered place),
+// and a remembered size past any screen gives the default window.
+TEST(SdlDisplay, UnderAWindowManagerTheWindowOpensWhereItWasLeft) {
+  const XServer server;
+  if (!server.Running()) GTEST_SKIP() << "Xvfb could not be started (scripts/deps installs it)";
+  if (server.Output("command -v openbox").empty()) {
+    if (std::getenv("CI") != nullptr) FAIL() << "openbox is missing (scripts/deps installs it)";
+    GTEST_SKIP() << "openbox is missing (scripts/deps installs it)";
+  }
+  const fs::path dir = MakeGameDir();
+  Child manager;
+  manager.argv = {"openbox"};
+  manager.env = {server.DisplayVariable()};
+  manager.err = (dir / "openbox.err").string();
+  const pid_t managerPid = Start(manager);
+  ASSERT_NE(managerPid, 0);
+  for (int tries = 0; tries < 100; ++tries) {
+    if (server.Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  const std::vector<std::string> env = {server.DisplayVariable(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                        "ASAN_OPTIONS=detect_leaks=0"};
+  // Starts the game, reads where its window opened, closes it as the window's close button does.
+  const auto start = [&] {
+    const pid_t pid = StartGame(dir, env);
+    const std::string window = GameWindow(server);
+    const std::string place = window.empty() ? "no window" : FramedPlace(server, window);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    if (!EndedWithin(pid, 5s, status)) Stop(pid);
+    return place;
+  };
+  const std::string left = "width 640\nheight 480\nx 200\ny 150\nfullscreen 0\n";
+  std::ofstream(dir / "window.txt") << left;
+  std::vector<std::string> places;
+  for (int n = 0; n < 5; ++n) {
+    places.push_back(start());
+    EXPECT_EQ(FileText(dir / "window.txt"), left) << "start " << n + 1;
+  }
+  EXPECT_EQ(places, std::vector<std::string>(5, places[0])) << FileText(dir / "stderr.txt");
+  EXPECT_EQ(places[0].substr(places[0].find(' ', places[0].find(' ') + 1) + 1), "640 480");
+
+  std::ofstream(dir / "window.txt") << "width 99999\nheight 99999\n";
+  const std::string place = start();
+  EXPECT_EQ(place.substr(place.find(' ', place.find(' ') + 1) + 1), "960 720") << FileText(dir / "stderr.txt");
+  EXPECT_NE(FileText(dir / "window.txt").find("width 960\nheight 720\n"), std::string::npos);
+
+  ::kill(managerPid, SIGTERM);
+  int status = 0;
+  if (!EndedWithin(managerPid, 5s, status)) Stop(managerPid);
+  fs::remove_all(dir);
+}
+
 TEST(SdlDisplay, WithoutADisplayTheGameSaysSoAndEnds) {
   const fs::path dir = MakeGameDir();
   const pid_t pid = StartGame(dir, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"});

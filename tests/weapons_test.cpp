@@ -49,10 +49,10 @@ TEST_F(Weapons, TheRingOfSlotsWrapsAndASpreadTakesThree) {
     EXPECT_EQ(Slot(4).dy, -1);
     EXPECT_EQ(Slot(3).y, 89);
   });
-  // The launch tune (six notes of 6/400 s) queues whole while at most half a second of
-  // sound waits: six of the 25 shots fired at one instant are heard, the rest dropped whole.
-  EXPECT_EQ(CountEvents(run, "tone", "220 6 0"), 6);
-  EXPECT_EQ(TraceEvents(run.trace, "tone").size(), 6u * 6u);
+  // The launch tune (six notes of 6/400 s) queues whole while at most a tenth of a second
+  // of sound waits: two of the 25 shots fired at one instant are heard, the rest dropped whole.
+  EXPECT_EQ(CountEvents(run, "tone", "220 6 0"), 2);
+  EXPECT_EQ(TraceEvents(run.trace, "tone").size(), 2u * 6u);
 }
 
 TEST_F(Weapons, MuzzleAndKindOfEachWeapon) {

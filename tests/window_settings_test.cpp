@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/common/window_settings.h"
 #include "support/game_fixture.h"
@@ -21,7 +23,7 @@ TEST(WindowSettings, FormatAndParseGiveTheSameSettingsBack) {
 
 TEST(WindowSettings, AnythingBadGivesTheDefaults) {
   for (const char* text : {"width 0\n", "width -5\n", "width 12x\n", "height\n", "depth 8\n", "fullscreen 2\n",
-                           "width 99999999999\n", "x 1e3\n", "width  640\n", "\x01\x02garbage"}) {
+                           "width 99999999999\n", "width 99999\nheight 99999\n", "x 1e3\n", "width  640\n", "\x01\x02garbage"}) {
     EXPECT_EQ(platform::common::ParseWindowSettings(text), WindowSettings{}) << text;
   }
   // Half a place is no place; the rest stands. Windows line ends and blank lines are fine.
@@ -39,6 +41,10 @@ TEST(WindowSettings, SavedSettingsAreLoadedAtTheNextStartAndAMissingFileGivesDef
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
   EXPECT_FALSE(platform::common::SaveWindowSettings((fs::path(dir) / "missing").string(), settings));
+  // Past its bound the file is not ours at all, even when its first lines would read well.
+  const std::string text = platform::common::FormatWindowSettings(settings);
+  std::ofstream(fs::path(dir) / "window.txt", std::ios::binary) << text << std::string(4096, '\n');
+  EXPECT_EQ(platform::common::LoadWindowSettings(dir), WindowSettings{});
 }
 
 }  // namespace

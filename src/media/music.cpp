@@ -34,8 +34,8 @@ struct Tone {
 std::vector<Tone> tuneNotes;
 
 // A background tune that would start later than this behind the game is dropped,
-// so the sound never falls behind what it belongs to.
-constexpr double kLatestStartSeconds = 0.5;
+// so the sound stays with the picture it belongs to (a tenth of a second is not heard as late).
+constexpr double kLatestStartSeconds = 0.1;
 
 constexpr std::array<int, 12> kOctaveSix = {4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7459, 7902};
 // Semitones above C of the letters A..G.

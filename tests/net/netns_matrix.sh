@@ -92,7 +92,7 @@ NFT
   ip netns exec "$h" timeout 90 "$headless" --dir "$dir/host" --host 7735 --realtime --until $until \
     --script "$dir/host.script" --trace "$dir/host.trace" >/dev/null 2>"$dir/host.err" &
   pids+=($!)
-  for _ in $(seq 100); do grep -q "Waiting for the other player" "$dir/host.err" && break; sleep 0.1; done
+  for _ in $(seq 100); do grep -q "Waiting on port" "$dir/host.err" && break; sleep 0.1; done
   ip netns exec "$g" timeout 90 "$headless" --dir "$dir/guest" --join 10.77.$n.1:7735 --realtime --until $until \
     --script "$dir/guest.script" --trace "$dir/guest.trace" >/dev/null 2>"$dir/guest.err" &
   pids+=($!)

@@ -42,9 +42,24 @@ TEST(WindowMemory, AResizedWindowIsSavedAndFullScreenKeepsTheWindowedSize) {
 
   const fs::path dir = fs::temp_directory_path() / ("gravlok-window-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  EXPECT_TRUE(platform::sdl::SaveRememberedWindow(dir));
+  EXPECT_TRUE(platform::sdl::SaveRememberedWindow(window, dir));
   EXPECT_EQ(platform::common::LoadWindowSettings(dir), remembered);
   fs::remove_all(dir);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
+TEST(WindowMemory, AWindowLargerThanTheDesktopOpensNoLargerThanItsUsableArea) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  SDL_Window* window =
+      platform::sdl::OpenRememberedWindow("test", {usable.w + 5000, usable.h + 1, 0, 0, false}, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, usable.w);
+  EXPECT_EQ(height, usable.h);
   SDL_DestroyWindow(window);
   SDL_Quit();
 }

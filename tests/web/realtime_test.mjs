@@ -3,7 +3,9 @@
 // across a reload, and Quit rolls the credits to the end.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { canvasRgb, useBrowser, watchErrors } from './support.mjs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { canvasRgb, useBrowser, watchErrors, webDir } from './support.mjs';
 
 const shared = useBrowser();
 
@@ -31,6 +33,12 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   const page = await context.newPage();
   const errors = [];
   watchErrors(page, errors);
+  // Up to the menu a normal start says nothing at all in the console; the advice on
+  // reading the canvas back is about this test's own readings.
+  const said = [];
+  page.on('console', message => {
+    if (!message.text().includes('willReadFrequently')) said.push(`${message.type()}: ${message.text()}`);
+  });
 
   await page.goto(shared.server.url);
   await page.waitForFunction(() => gravlok.ready, null, { timeout: 10_000 });
@@ -43,6 +51,7 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   // Virtual time keeps to the page's clock: the title and the menu's fade-in take seconds,
   // timed on the page, which a loaded machine can slow down but never hurry.
   await cursorAt(page, 1, 20_000);
+  assert.deepEqual(said, []);
   const title = await page.evaluate(first => (performance.now() - first) / 1000, firstFrame);
   assert.ok(title > 5 && title < 15, `the menu came ${title} s after the first frame`);
   await press(page, 'ArrowDown');
@@ -78,4 +87,13 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   assert.match(kept, /\r\n55,50\r\n/);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('opened as a file, the page says to open it through a web server', { timeout: 30_000 }, async () => {
+  const page = await shared.browser.newPage();
+  await page.goto(pathToFileURL(path.join(webDir, 'index.html')).href);
+  await page.waitForFunction(
+    () => document.getElementById('start').textContent === 'Open this page through a web server (see the README)',
+    null, { timeout: 10_000 });
+  await page.close();
 });

@@ -89,6 +89,10 @@ void RemoveStaleTemporaries(const std::string& dosPath) {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// A page starts no programs of its own: the game goes on as without one.
+std::string RunGameProgram(const std::string&) { return "missing"; }
+#else
 std::string RunGameProgram(const std::string& dosPath) {
   const std::string program = DiskPath(dosPath);
   const std::string path = "./" + program;
@@ -113,5 +117,6 @@ std::string RunGameProgram(const std::string& dosPath) {
   if (WIFEXITED(status)) return std::to_string(WEXITSTATUS(status));
   return std::to_string(128 + WTERMSIG(status));
 }
+#endif
 
 }  // namespace platform::common

@@ -9,7 +9,8 @@
 
 namespace platform::common {
 
-// Draws into a copy of the picture and its DAC; text past the picture's width is cut.
+// Draws into a copy of the picture and its DAC; a message wider than the picture
+// goes on as many lines as it needs, broken between words (four at most).
 void DrawMessageBand(Surface& video, DacLevels& dac, const std::string& message);
 
 }  // namespace platform::common

@@ -8,8 +8,12 @@
 namespace platform::common {
 namespace {
 
-// Sizes past any screen made would only be a typing slip.
+// Places past any desktop made would only be a typing slip.
 constexpr int kLargest = 100'000;
+// No screen made is wider or taller: a larger window is not one we left.
+constexpr int kLargestSize = 16'384;
+// A few short lines; anything longer is not ours.
+constexpr std::size_t kLargestFile = 4096;
 
 bool ParseNumber(const std::string& text, int& value) {
   const char* end = text.data() + text.size();
@@ -31,9 +35,9 @@ WindowSettings ParseWindowSettings(const std::string& text) {
     const std::string name = line.substr(0, space);
     int value = 0;
     if (!ParseNumber(line.substr(space + 1), value)) return {};
-    if (name == "width" && value > 0) {
+    if (name == "width" && value > 0 && value <= kLargestSize) {
       settings.width = value;
-    } else if (name == "height" && value > 0) {
+    } else if (name == "height" && value > 0 && value <= kLargestSize) {
       settings.height = value;
     } else if (name == "x") {
       settings.x = value;
@@ -57,9 +61,9 @@ std::string FormatWindowSettings(const WindowSettings& settings) {
 }
 
 WindowSettings LoadWindowSettings(const std::string& userDir) {
-  // A few short lines; anything longer is not ours.
-  const auto bytes = ReadWholeFile(userDir + "/" + kWindowSettingsFile, 4096);
-  return bytes ? ParseWindowSettings(std::string(bytes->begin(), bytes->end())) : WindowSettings{};
+  const auto bytes = ReadWholeFile(userDir + "/" + kWindowSettingsFile, kLargestFile);
+  if (!bytes || bytes->size() > kLargestFile) return {};
+  return ParseWindowSettings(std::string(bytes->begin(), bytes->end()));
 }
 
 bool SaveWindowSettings(const std::string& userDir, const WindowSettings& settings) {

@@ -14,6 +14,8 @@ constexpr int kInputChannel = 1;
 constexpr std::size_t kMaxMessage = 8192;
 // Our own 10 s silence rule ends a session; ENet must not drop the peer first.
 constexpr enet_uint32 kEnetTimeoutMs = 15'000;
+// A host that has not answered by then is not there.
+constexpr int kJoinSeconds = 10;
 
 struct Library {
   Library() { ok = enet_initialize() == 0; }
@@ -78,7 +80,7 @@ std::unique_ptr<Transport> HostDirect(int port, ConnectWait& wait, std::string& 
   }
   // Port 0 takes any free port; the message names the one taken.
   if (port == 0 && enet_socket_get_address(enet->host->socket, &address) == 0) port = address.port;
-  const std::string message = "Waiting for the other player on port " + std::to_string(port) + " ...";
+  const std::string message = "Waiting on port " + std::to_string(port);
   while (wait.KeepWaiting(message)) {
     ENetEvent event;
     if (enet_host_service(enet->host, &event, 50) <= 0) continue;
@@ -108,8 +110,15 @@ std::unique_ptr<Transport> JoinDirect(const std::string& hostName, int port, Con
     error = "cannot reach " + hostName;
     return nullptr;
   }
-  const std::string message = "Connecting to " + hostName + " port " + std::to_string(port) + " ...";
+  const std::string message = "Connecting to " + hostName + " port " + std::to_string(port);
+  const std::string nobody = "no game is hosted at " + hostName + " port " + std::to_string(port);
+  // ENet itself would keep trying for half a minute.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kJoinSeconds);
   while (wait.KeepWaiting(message)) {
+    if (std::chrono::steady_clock::now() >= end) {
+      error = nobody;
+      return nullptr;
+    }
     ENetEvent event;
     if (enet_host_service(enet->host, &event, 50) <= 0) continue;
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
@@ -117,7 +126,7 @@ std::unique_ptr<Transport> JoinDirect(const std::string& hostName, int port, Con
       return std::make_unique<EnetTransport>(std::move(enet));
     }
     if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-      error = "no game is hosted at " + hostName + " port " + std::to_string(port);
+      error = nobody;
       return nullptr;
     }
     if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);

@@ -107,6 +107,12 @@ bool OpenDisplay(const CommandLine& line) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window = OpenRememberedWindow("Gravlok", StartingWindow(common::LoadWindowSettings(common::UserDir()), line), 0);
   if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+    // A remembered window that cannot open would stop every start: open the default one and keep that.
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = OpenRememberedWindow("Gravlok", common::WindowSettings{}, 0);
+    if (window != nullptr && SDL_GetWindowSurface(window) != nullptr) SaveRememberedWindow(nullptr, common::UserDir());
+  }
+  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
     std::cerr << "Cannot open the window: " << SDL_GetError() << "\n";
     CloseDisplay();
     return false;
@@ -121,7 +127,7 @@ bool OpenDisplay(const CommandLine& line) {
 
 void CloseDisplay() {
   StopPointer();
-  if (window != nullptr && !SaveRememberedWindow(common::UserDir())) {
+  if (window != nullptr && !SaveRememberedWindow(window, common::UserDir())) {
     std::cerr << "Cannot keep the window's size in " << common::UserDir() << "\n";
   }
   if (window != nullptr) SDL_DestroyWindow(window);

@@ -12,7 +12,7 @@ bool WindowConnectWait::KeepWaiting(const std::string& message) {
     shown_ = message;
     Surface video{};
     common::DacLevels dac{};
-    common::DrawMessageBand(video, dac, message);
+    common::DrawMessageBand(video, dac, message + " - Esc gives up");
     Present(video, dac);
   }
   SDL_Event event;

@@ -55,7 +55,8 @@ void OpenSound() {
   wanted.freq = sampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = 1024;
+  // About a hundredth of a second a buffer: the device's delay adds to the tone queue's.
+  wanted.samples = 512;
   wanted.callback = FillSamples;
   SDL_AudioSpec obtained{};
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);

@@ -16,7 +16,8 @@ namespace platform::sdl {
 common::WindowSettings StartingWindow(common::WindowSettings remembered, const CommandLine& line);
 
 // Creates the window as the settings say (centred when their place is on no
-// display), with flags added to its own, and remembers it from there.
+// display, no larger than the desktop), with flags added to its own, and
+// remembers it from there. The place is that of the window's frame.
 SDL_Window* OpenRememberedWindow(const char* title, const common::WindowSettings& settings, Uint32 flags);
 
 // After the window was resized, moved or switched to or from full screen.
@@ -26,7 +27,8 @@ void RememberWindow(SDL_Window* window);
 // What RememberWindow last took, or the settings the window opened with.
 const common::WindowSettings& RememberedWindow();
 
-// At close: writes what was remembered into the user directory.
-bool SaveRememberedWindow(const std::string& userDir);
+// At close, or after a fallback to the defaults: takes the window (none: what was
+// remembered) and writes it into the user directory.
+bool SaveRememberedWindow(SDL_Window* window, const std::string& userDir);
 
 }  // namespace platform::sdl

@@ -30,6 +30,12 @@
   const builtInRelay = document.querySelector('meta[name="gravlok-relay"]').content;
   const roomCode = /^[A-Za-z0-9]{6}$/;
 
+  // A page opened as a file may not fetch its own data, and would stay on "Loading".
+  if (location.protocol === 'file:') {
+    startOverlay.textContent = 'Open this page through a web server (see the README)';
+    return;
+  }
+
   // What the tests read: first frame, frame times, notes played, saves, pauses, the end and its trace.
   const gravlok = { ready: false, started: false, firstFrameMs: null, drawTimes: [], notes: 0, saves: 0,
                     pausedAt: null, resume: null, status: null, trace: null, room: null, said: [] };
