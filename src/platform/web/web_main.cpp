@@ -29,6 +29,7 @@ struct PageOptions {
   double until = 600.0;
   std::vector<machine::Time> pauses;
   bool realtime = false;  // the script's keys on the page's clock, as a player would press them
+  bool trace = false;     // a live run keeps its trace too, for the page to read as it goes
   platform::net::OnlineOptions online;
   std::string onlineError;  // an online option the page cannot play by
 };
@@ -48,6 +49,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, PageOptions& option
     }
     if (arguments[i] == "--realtime") {
       options.realtime = true;
+      continue;
+    }
+    if (arguments[i] == "--trace") {
+      options.trace = true;
       continue;
     }
     if (i + 1 == arguments.size()) return false;
@@ -76,6 +81,17 @@ std::string TraceText() {
   for (const std::string& line : machine::Trace()) text += line + "\n";
   return text;
 }
+
+}  // namespace
+
+// The trace so far, for a test that steps a live session by what the game has done.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* GravlokTraceSoFar() {
+  static std::string text;
+  text = TraceText();
+  return text.c_str();
+}
+
+namespace {
 
 int Play(machine::Options& options, machine::Parts& parts, platform::web::CanvasDisplay& display,
          platform::web::PageSession* online) {
@@ -117,6 +133,7 @@ int RunLive(const PageOptions& page, platform::web::CanvasDisplay& display, plat
   platform::web::PageSpeaker speaker;
   machine::Options options;
   options.clock = page.clock;
+  options.trace = page.trace;
   machine::Parts parts;
   parts.keys = &keys;
   parts.sound = &speaker;

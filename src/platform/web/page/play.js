@@ -40,6 +40,8 @@
   const gravlok = { ready: false, started: false, firstFrameMs: null, drawTimes: [], notes: 0, saves: 0,
                     pausedAt: null, resume: null, status: null, trace: null, room: null, said: [] };
   window.gravlok = gravlok;
+  // With ?trace a live run keeps its trace, readable while it plays.
+  gravlok.traceSoFar = () => Module.UTF8ToString(Module._GravlokTraceSoFar());
 
   const audio = { context: null, volume: null, next: 0 };
 
@@ -182,6 +184,7 @@
       audio.volume.connect(audio.context.destination);
     }
     const own = scripted ? scriptArguments() : ['--clock', String(secondsSinceMidnight())];
+    if (!scripted && query.has('trace')) own.push('--trace');
     Module.callMain([...own, ...onlineArgs]);
   }
 
