@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "support/game_fixture.h"
 #include "support/headless_command.h"
@@ -35,6 +40,63 @@ TEST(HeadlessCommandLine, RunsTheGameAndWritesTheTraceAndTheExitSnapshot) {
   ASSERT_GE(trace.size(), ending.size());
   EXPECT_EQ(trace.substr(trace.size() - ending.size()), ending) << trace;
   EXPECT_TRUE(fs::exists(dir / "exit.png"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A script or a replay is read only from a regular file of bounded size: a device, a FIFO
+// (which would block) or a directory is refused at once, and so is a huge file.
+TEST(HeadlessCommandLine, AnInputThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
+  const fs::path dir = MakeGameDir();
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder");
+  WriteGameFile(dir, "huge.script", std::string(8 * 1024 * 1024 + 1, '\n'));
+  const std::vector<std::pair<std::string, const char*>> inputs = {
+      {"/dev/zero", "not a regular file"},
+      {(dir / "fifo").string(), "not a regular file"},
+      {(dir / "folder").string(), "is a directory"},
+      {(dir / "huge.script").string(), "larger than 8 MiB"},
+  };
+  for (const char* option : {"--script", "--replay"}) {
+    for (const auto& [file, message] : inputs) {
+      SCOPED_TRACE(std::string(option) + " " + file);
+      // The time limit only ends a run that waits on the FIFO.
+      const CommandOutcome outcome =
+          RunShell(dir.string(), "timeout 20 " + HeadlessCommand("--dir " + Quoted(dir.string()) + " " + option + " " +
+                                                                 Quoted(file)));
+      EXPECT_EQ(outcome.status, 2);
+      EXPECT_NE(outcome.errors.find(message), std::string::npos) << outcome.errors;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// With no directory to keep the options in, the game says so, plays with the options it
+// found and ends as it would, saying again that they were not kept.
+TEST(HeadlessCommandLine, WithNoWritableUserDirectoryTheGamePlaysOnAndSaysTheOptionsAreNotKept) {
+  const fs::path dir = MakeGameDir();
+  WriteGameFile(dir, "not-a-directory", "a file");
+  fs::create_directories(dir / "setup-is-a-directory" / "setup.dat");
+  // Quit from the menu: the credits roll and the game ends with 0 after writing setup.dat.
+  WriteGameFile(dir, "quit.script", "9.1 up\n9.4 enter\n");
+  for (const char* user : {"not-a-directory", "setup-is-a-directory"}) {
+    SCOPED_TRACE(user);
+    const fs::path trace = dir / "trace.txt";
+    const CommandOutcome outcome = RunHeadlessCommand(
+        dir.string(), "--data " + Quoted(dir.string()) + " --user " + Quoted((dir / user).string()) + " --script " +
+                          Quoted((dir / "quit.script").string()) + " --until 120 --trace " + Quoted(trace.string()));
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("the options will not be kept"), std::string::npos) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("The options were not saved"), std::string::npos) << outcome.errors;
+    const std::vector<unsigned char> events = ReadGameFile(dir.string(), "trace.txt");
+    const std::string text(events.begin(), events.end());
+    EXPECT_NE(text.find(" write setup.dat\n"), std::string::npos);
+    EXPECT_EQ(text.find(" fatal "), std::string::npos) << text.substr(text.find(" fatal "));
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "setup-is-a-directory" / "setup.dat"));
   fs::remove_all(dir);
 }
 

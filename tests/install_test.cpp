@@ -205,3 +205,62 @@ TEST_F(Installed, PlaysAMatchWithItsDataReadOnlyAndWritesOnlyToTheUser) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the file holds the text, waiting up to the limit for it to get there.
+bool Shows(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (Text(file).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// With a read-only home there is no user directory: the game says so at start, plays
+// (a whole match, headless) with the shipped options and ends as usual, writing nothing.
+TEST_F(Installed, WithAReadOnlyHomeTheGameSaysTheOptionsAreNotKeptAndPlaysOn) {
+  ASSERT_TRUE(::getuid() != 0 || AsNobody()) << "root writes into a read-only home: setpriv (util-linux) is needed";
+  const fs::path user = home / "user";
+  fs::create_directories(user);
+  ASSERT_EQ(std::system(("chmod -R a-w " + Quoted(home)).c_str()), 0);
+  const auto before = Listing(root);
+
+  const std::string notice = "the options will not be kept";
+  const pid_t window = Start({(prefix / "bin" / "gravlok").string()}, home, out / "window.txt");
+  ASSERT_NE(window, 0);
+  EXPECT_TRUE(Shows(out / "window.txt", notice, std::chrono::seconds(20))) << Text(out / "window.txt");
+  int status = 0;
+  EXPECT_EQ(::waitpid(window, &status, WNOHANG), 0) << "the game ended instead of playing on";
+  ::kill(window, SIGTERM);
+  EXPECT_EQ(Finish(window, std::chrono::seconds(10)), 0) << Text(out / "window.txt");
+  EXPECT_NE(Text(out / "window.txt").find("The options were not saved"), std::string::npos) << Text(out / "window.txt");
+
+  const double start = MenuStartTime() + 0.2;
+  std::ostringstream script;
+  script << start << " enter\n";
+  for (int k = 1; k <= 4; ++k) script << start + k << " 5\n";
+  script << start + 7 << " esc\n" << start + 21 << " up\n" << start + 21.5 << " enter\n";
+  WriteGameFile(out.string(), "keys.script", script.str());
+  const pid_t match = Start({(prefix / "bin" / "gravlok-headless").string(), "--data", data.string(), "--user",
+                             user.string(), "--script", (out / "keys.script").string(), "--until", "200", "--trace",
+                             (out / "trace.txt").string()},
+                            home, out / "match.txt");
+  ASSERT_NE(match, 0);
+  EXPECT_EQ(Finish(match, std::chrono::seconds(120)), 0) << Text(out / "match.txt");
+  EXPECT_NE(Text(out / "match.txt").find(notice), std::string::npos) << Text(out / "match.txt");
+  const std::string trace = Text(out / "trace.txt");
+  EXPECT_NE(trace.find(" pcx/tmpfight.pcx\n"), std::string::npos) << "no match was played";
+  EXPECT_EQ(trace.find(" fatal "), std::string::npos) << trace.substr(trace.find(" fatal "), 200);
+
+  auto after = Listing(root);
+  for (auto it = after.begin(); it != after.end();) it = it->first.rfind("out", 0) == 0 ? after.erase(it) : ++it;
+  auto expected = before;
+  for (auto it = expected.begin(); it != expected.end();) {
+    it = it->first.rfind("out", 0) == 0 ? expected.erase(it) : ++it;
+  }
+  EXPECT_EQ(after, expected) << "something was written outside out/";
+}
+
+}  // namespace

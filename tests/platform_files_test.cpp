@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -90,20 +91,64 @@ TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"pcx", "setup.dat", "tanks"}));
 }
 
-TEST_F(PlatformFiles, AStartRemovesSettingsTemporariesOfProcessesThatAreGone) {
+TEST_F(PlatformFiles, AStartRemovesTheTemporariesOfProcessesThatAreGone) {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_GT(gone, 0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-  const std::string goneName = "setup.dat.tmp" + std::to_string(gone);
-  for (const std::string& name : {goneName, std::string("setup.dat.tmp1"), std::string("setup.dat.tmp"),
-                                  std::string("setup.dat.tmpx1"), std::string("map.dat.tmp") + std::to_string(gone)}) {
-    WriteGameFile(dir, name, "half a file");
+  const std::string goneMark = ".tmp" + std::to_string(gone);
+  std::vector<std::string> kept = {"map.dat" + goneMark, "pcx", "tanks"};
+  for (const std::string target :
+       {"setup.dat", "tempsave.pcx", "tmpfight.pcx", "pcx/tmpfight.pcx", "pcx/chgpwr.pcx", ".screenshot"}) {
+    WriteGameFile(dir, target + goneMark, "half a file");
+    // Process 1 always runs: its file may be being written now.
+    for (const std::string other : {".tmp1", ".tmp", ".tmpx1"}) {
+      WriteGameFile(dir, target + other, "half a file");
+      kept.push_back(target + other);
+    }
   }
+  WriteGameFile(dir, "map.dat" + goneMark, "not the game's");
   Run([] {});
-  // Process 1 always runs: its file may be being written now.
-  EXPECT_EQ(Names(), (std::vector<std::string>{"map.dat.tmp" + std::to_string(gone), "pcx", "setup.dat.tmp",
-                                               "setup.dat.tmp1", "setup.dat.tmpx1", "tanks"}));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(), kept);
+}
+
+// Every file the game writes goes through a temporary of this process's name; a link
+// planted there, or at a recording's name, is replaced and never written through.
+TEST_F(PlatformFiles, ALinkPlantedAtAWrittenNameLeavesItsTargetAlone) {
+  const fs::path outside = dir.string() + "-outside";
+  fs::create_directories(outside);
+  const std::vector<std::string> written = {"setup.dat", "tempsave.pcx", "tmpfight.pcx", "pcx/tmpfight.pcx",
+                                            "pcx/chgpwr.pcx"};
+  std::vector<std::string> planted;
+  for (const std::string& name : written) {
+    planted.push_back(name + ".tmp" + std::to_string(::getpid()));
+  }
+  planted.push_back("session.replay");
+  const auto plant = [&](std::size_t i) {
+    WriteGameFile(outside.string(), std::to_string(i), "keep me");
+    fs::create_symlink(outside / std::to_string(i), dir / planted[i]);
+  };
+  plant(planted.size() - 1);
+  platform::headless::Options options;
+  options.dir = dir.string();
+  options.recordFile = (dir / "session.replay").string();
+  RunHeadless(options, [&] {
+    // Planted once the run has started, past the sweep of leftovers at its start.
+    for (std::size_t i = 0; i + 1 < planted.size(); ++i) plant(i);
+    for (const std::string& name : written) ASSERT_TRUE(platform::WriteFile(name, Bytes("new " + name)));
+  });
+  for (std::size_t i = 0; i < planted.size(); ++i) {
+    EXPECT_EQ(ReadGameFile(outside.string(), std::to_string(i)), Bytes("keep me")) << planted[i];
+  }
+  for (const std::string& name : written) {
+    EXPECT_EQ(ReadGameFile(dir, name), Bytes("new " + name));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / (name + ".tmp" + std::to_string(::getpid())))));
+  }
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "session.replay")));
+  const std::vector<unsigned char> replay = ReadGameFile(dir, "session.replay");
+  EXPECT_EQ(std::string(replay.begin(), replay.end()).rfind("# gravlok-replay 1\n", 0), 0u);
+  fs::remove_all(outside);
 }
 
 TEST_F(PlatformFiles, AWriteOverADirectoryFailsAndLeavesNoScraps) {

@@ -227,3 +227,116 @@ TEST(ReplayRecording, TwoRunsInOneGameDirectoryAtOnceTraceAsOneAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The corpus recording with its lines changed: every line `from` starts becomes `to`
+// (no line: `to` is added at the end).
+std::string WithLine(const std::string& name, const std::string& from, const std::string& to) {
+  std::istringstream lines(ReadText(kCorpus / (name + ".replay")));
+  std::string text, line;
+  bool found = false;
+  while (std::getline(lines, line)) {
+    const bool match = !from.empty() && line.rfind(from, 0) == 0;
+    found = found || match;
+    text += match ? to : line + "\n";
+  }
+  return found ? text : text + to;
+}
+
+TEST(ReplayReading, EveryHeaderValueAndEveryHashLineIsChecked) {
+  platform::common::SetGameDir(MakeGameDir());
+  struct BadLine {
+    const char* from;
+    const char* to;
+    const char* message;
+  };
+  const std::vector<BadLine> cases = {
+      {"# check 35 ", "# chEck 35 b8f770302b2ee19e\n", "unknown line"},
+      {"# check 70 ", "#check 70 c8342bdfe410f4dd\n", "unknown line"},
+      {"9.10000000 up", "# a comment\n9.10000000 up\n", "unknown line"},
+      {"# clock", "# clock nan\n", "clock"},
+      {"# clock", "# clock inf\n", "clock"},
+      {"# clock", "# clock 86400\n", "clock"},
+      {"# clock", "# clock -1\n", "clock"},
+      {"# clock", "# clock 36000 extra\n", "takes one value"},
+      {"# build", "# build\n", "takes one value"},
+      {"# gravlok-replay", "# gravlok-replay 1\n# gravlok-replay 1\n", "a second"},
+      {"# setup", "# setup ====\n", "setup"},
+      {"# check 35 ", "# check 35 -000000000000001\n", "bad check"},
+      {"# check 35 ", "# check 35 0x00000000000001\n", "bad check"},
+      {"# check 35 ", "# check 35 b8f770302b2ee19e 1\n", "bad check"},
+      {"# check 35 ", "# check 0 b8f770302b2ee19e\n", "bad check"},
+      {"# end", "# end 50.5 0 extra\n", "bad end"},
+      {"# end", "# end 50.5 zero\n", "bad end"},
+      {"# end", "# end -1 0\n", "bad end"},
+      {"# end", "# end 50.50000000 0\n9.5 a\n", "after the end line"},
+      {"9.10000000 up", "9.10000000 nosuchkey\n", "unknown key"},
+  };
+  for (const BadLine& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    platform::common::Replay replay;
+    std::string error;
+    EXPECT_FALSE(platform::common::ReadReplay(WithLine("credits", c.from, c.to), replay, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST(ReplayReading, AnEndIsTakenOnlyWithAStatusASessionCanEndWith) {
+  platform::common::SetGameDir(MakeGameDir());
+  for (const int status : {0, 1, 3, 5, 6, 2, 4, -1, 7, 255, 999999}) {
+    SCOPED_TRACE(status);
+    platform::common::Replay replay;
+    std::string error;
+    ASSERT_TRUE(platform::common::ReadReplay(
+        WithLine("credits", "# end", "# end 50.50000000 " + std::to_string(status) + "\n"), replay, error))
+        << error;
+    const bool sessionStatus = status == 0 || status == 1 || status == 3 || status == 5 || status == 6;
+    ASSERT_EQ(replay.checks.end.has_value(), sessionStatus);
+    if (sessionStatus) {
+      EXPECT_EQ(replay.checks.end->second, status);
+    }
+  }
+}
+
+// What a crash leaves (the recording cut after any line) and an end that cannot be
+// reached still play what they hold, then end with 4 and say so.
+TEST(ReplayCutShort, EndsWithFourAndSaysWhereWhateverIsMissing) {
+  const std::string dir = MakeGameDir();
+  struct CutCase {
+    std::string what;
+    std::string text;
+    double endsBefore = 200;  // virtual seconds
+  };
+  const std::string credits = ReadText(kCorpus / "credits.replay");
+  std::vector<CutCase> cases;
+  constexpr std::size_t kHeaderLines = 5;
+  std::size_t lineEnd = 0;
+  for (std::size_t line = 1; (lineEnd = credits.find('\n', lineEnd) + 1) < credits.size(); ++line) {
+    if (line >= kHeaderLines) cases.push_back({"cut after line " + std::to_string(line), credits.substr(0, lineEnd)});
+  }
+  // Its last check comes at 32 s, then the thank-you screen waits with no frame to 50.5 s.
+  cases.back().endsBefore = 50;
+  cases.push_back({"end 1e9 7", WithLine("credits", "# end", "# end 1e9 7\n")});
+  cases.push_back({"end 60 4", WithLine("credits", "# end", "# end 60 4\n")});
+  const std::string match = ReadText(kCorpus / "two_players.replay");
+  cases.push_back({"match cut mid-way", match.substr(0, match.find('\n', match.size() / 2) + 1)});
+  cases.push_back({"match ending past its session", WithLine("two_players", "# end", "# end 1e9 3\n")});
+  const fs::path replay = fs::path(dir) / "cut.replay";
+  const fs::path trace = fs::path(dir) / "trace.txt";
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(replay, c.text);
+    // --until only bounds the run should the cut go unnoticed: each cut comes well before it.
+    const CommandOutcome outcome = RunHeadlessCommand(
+        dir, "--dir " + Quoted(dir) + " --replay " + Quoted(replay) + " --until 200 --trace " + Quoted(trace));
+    EXPECT_EQ(outcome.status, 4);
+    EXPECT_NE(outcome.errors.find("The replay ends without its end line (cut short at frame "), std::string::npos)
+        << outcome.errors;
+    const std::string events = ReadText(trace);
+    const std::size_t lastLine = events.rfind('\n', events.size() - 2) + 1;
+    EXPECT_LT(std::stod(events.substr(lastLine)), c.endsBefore) << events.substr(lastLine);
+  }
+}
+
+}  // namespace

@@ -8,8 +8,11 @@
 //                                  (or the executable's directory when there is none),
 //                                  the user's files in the user's own directory
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::common {
 
@@ -35,7 +38,21 @@ bool HoldsWritableSetup(const std::string& dir);
 bool HoldsGameData(const std::string& dir);
 
 // Makes the user directory ready: its folders, and setup.dat copied from the
-// shipped default on the first start. False with a message when it cannot.
+// shipped default on the first start. False with the reason when the game
+// cannot keep its files there; it then plays with the options on hand.
 bool PrepareUserDir(const GameDirectories& dirs, std::string& error);
+
+// Whether the game can write its files into dir, tried by making and removing
+// its temporary there; false with the reason when it cannot.
+bool UserFilesWritable(const std::string& dir, std::string& error);
+
+// The options a game that cannot keep them plays with: the user's setup.dat,
+// else the shipped one; nothing when neither can be read.
+std::optional<std::vector<std::uint8_t>> SetupOnHand(const GameDirectories& dirs);
+
+// What the game says at start, and at its end, when it cannot keep the user's files.
+std::string OptionsNotKeptNotice(const std::string& reason);
+inline constexpr char kOptionsNotKeptBand[] = "Your options will not be saved";
+std::string OptionsNotKeptClosing();
 
 }  // namespace platform::common

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <iostream>
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/common/file_system.h"
 #include "platform/common/whole_file.h"
 
 extern char** environ;
@@ -26,18 +26,16 @@ std::string userDir = ".";
 bool InUserDir(const std::string& diskPath) { return diskPath == "setup.dat" || IsScratchFile(diskPath); }
 
 // The process whose temporary the name is, when it is one of the target's.
-std::optional<pid_t> TemporaryOwner(const std::string& name, const std::string& targetName) {
+std::optional<long> TemporaryOwner(const std::string& name, const std::string& targetName) {
   const std::string prefix = targetName + kTemporaryMark;
   if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-  pid_t pid = 0;
+  long pid = 0;
   const char* digits = name.data() + prefix.size();
   const char* end = name.data() + name.size();
   const auto [stop, error] = std::from_chars(digits, end, pid);
   if (error != std::errc() || stop != end || *digits < '0' || *digits > '9' || pid <= 0) return std::nullopt;
   return pid;
 }
-
-bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -61,8 +59,10 @@ std::string DiskPath(const std::string& dosPath) {
 }
 
 bool IsScratchFile(const std::string& diskPath) {
-  return diskPath == "tempsave.pcx" || diskPath == "tmpfight.pcx" || diskPath == "pcx/tmpfight.pcx" ||
-         diskPath == "pcx/chgpwr.pcx";
+  for (const char* scratch : kScratchFiles) {
+    if (diskPath == scratch) return true;
+  }
+  return false;
 }
 
 std::string GameFilePath(const std::string& dosPath) {
@@ -78,14 +78,14 @@ bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& 
   return ReplaceWholeFile(GameFilePath(dosPath), bytes);
 }
 
-void RemoveStaleTemporaries(const std::string& dosPath) {
-  const std::filesystem::path target = GameFilePath(dosPath);
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::filesystem::path target = path;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-    const std::optional<pid_t> owner = TemporaryOwner(entry.path().filename().string(), target.filename().string());
+    const std::optional<long> owner = TemporaryOwner(entry.path().filename().string(), target.filename().string());
     // This process writes nothing before it has started: a temporary under its
     // number is an earlier process's.
-    if (owner && (*owner == ::getpid() || !ProcessRuns(*owner))) std::filesystem::remove(entry.path(), error);
+    if (owner && (*owner == ProcessId() || !ProcessRuns(*owner))) RemoveName(entry.path().string());
   }
 }
 

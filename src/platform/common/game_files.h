@@ -24,7 +24,8 @@ std::string DiskPath(const std::string& dosPath);
 // setup.dat is a short text file: no settings file the game writes is longer.
 inline constexpr std::size_t kMaxSetupBytes = std::size_t{1} << 20;
 
-// The pictures the game writes as scratch space during a match ("tempsave.pcx", "pcx/tmpfight.pcx", ...).
+// The pictures the game writes as scratch space during a match.
+inline constexpr const char* kScratchFiles[] = {"tempsave.pcx", "tmpfight.pcx", "pcx/tmpfight.pcx", "pcx/chgpwr.pcx"};
 bool IsScratchFile(const std::string& diskPath);
 // The path on disk of a game file, in the user or the data directory as it belongs.
 std::string GameFilePath(const std::string& dosPath);
@@ -34,9 +35,9 @@ std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::string& dosPath
 // Writes a temporary file beside the target and renames it over the target once complete.
 bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes);
 
-// Removes the temporaries that interrupted writes of the file left beside it,
-// those of processes that no longer run; a running copy of the game keeps its own.
-void RemoveStaleTemporaries(const std::string& dosPath);
+// Removes the temporaries that interrupted writes of the file (a path on disk)
+// left beside it, those of processes that no longer run; a running copy of the game keeps its own.
+void RemoveStaleTemporaries(const std::string& path);
 
 // Starts the program from the data directory without a shell and waits for it.
 // Returns its exit status as text, or "missing" when it could not be started.

@@ -53,15 +53,6 @@ std::string KeyFromHex(const std::string& word) {
   return key;
 }
 
-// A time in seconds, whole or decimal, from 0 to a day's length and more.
-bool ParseTime(const std::string& word, Time& time) {
-  char* end = nullptr;
-  const double seconds = std::strtod(word.c_str(), &end);
-  if (end != word.c_str() + word.size() || !std::isfinite(seconds) || seconds < 0 || seconds > 1e9) return false;
-  time = std::llround(seconds * kUnitsPerSecond);
-  return true;
-}
-
 }  // namespace
 
 std::string KeyFromWord(const std::string& word) {
@@ -79,6 +70,16 @@ std::string WordFromKey(const std::string& key) {
   std::string word = "x";  // appended, not "x" + ...: GCC 12 -O3 warns falsely on that
   word += KeyHex(key);
   return word;
+}
+
+bool ParseScriptTime(const std::string& word, Time& time) {
+  char* end = nullptr;
+  const double seconds = std::strtod(word.c_str(), &end);
+  if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(seconds) || seconds < 0 || seconds > 1e9) {
+    return false;
+  }
+  time = std::llround(seconds * kUnitsPerSecond);
+  return true;
 }
 
 bool ParseSeconds(const std::string& text, double& seconds) {
@@ -120,7 +121,7 @@ bool ParseScriptKeys(const std::string& text, std::vector<TimedKey>& keys, std::
     if (!(words >> timeWord) || timeWord[0] == '#') continue;
     const std::string where = "script line " + std::to_string(number) + ": ";
     Time time = 0;
-    if (!ParseTime(timeWord, time)) {
+    if (!ParseScriptTime(timeWord, time)) {
       error = where + "bad time \"" + timeWord + "\"";
       return false;
     }

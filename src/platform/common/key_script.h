@@ -13,6 +13,9 @@ std::string KeyFromWord(const std::string& word);
 // The word that spells a key in a script: its character, its name, or its bytes in hex.
 std::string WordFromKey(const std::string& key);
 
+// A script's time word: seconds, whole or decimal, from 0 to 1e9; false for anything else.
+bool ParseScriptTime(const std::string& word, machine::Time& time);
+
 // A number of seconds as a command line gives it ("36000", "2.5"); false for anything else.
 bool ParseSeconds(const std::string& text, double& seconds);
 

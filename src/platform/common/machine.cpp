@@ -59,7 +59,8 @@ struct Machine {
   std::vector<std::string> trace;
   std::optional<machine::ReplayChecks> replay;
   std::size_t nextCheck = 0;
-  bool cutShort = false;  // `until` stopped the run before a replay's own end
+  Time lastCheckAt = 0;   // when the replay's latest check passed
+  bool cutShort = false;  // `until` stopped the run before a replay's own end, or the replay holds no more
   std::unique_ptr<common::ReplayWriter> recorder;
 };
 
@@ -99,8 +100,33 @@ void CollectKeys() {
   throw ProgramEnd{status};
 }
 
+constexpr int kOutOfStepStatus = 4;
+// A replay without its end plays on this long past its last key or check.
+constexpr Time kCutShortMargin = 10 * kUnitsPerSecond;
+
+int SayOutOfStep(long frame) {
+  std::cerr << "Replay out of step at frame " << frame << "\n";
+  return kOutOfStepStatus;
+}
+
+// What a crash leaves of a recording (or an end it never reaches) still plays as far as it goes.
+int SayCutShort() {
+  std::cerr << "The replay ends without its end line (cut short at frame " << state.frames << ")\n";
+  state.cutShort = true;
+  return kOutOfStepStatus;
+}
+
 // Waits until time t; a wait past the run's end stops the program there.
 void AdvanceTo(Time t) {
+  if (state.replay && !state.replay->end) {
+    const Time cut = std::max(state.replay->lastKey, state.lastCheckAt) + kCutShortMargin;
+    if (t > cut && cut < state.until) {
+      if (state.parts.pacer != nullptr) state.parts.pacer->SleepUntil(cut);
+      state.now = std::max(state.now, cut);
+      Shown();
+      EndAt(SayCutShort());
+    }
+  }
   if (t > state.until) {
     if (state.parts.pacer != nullptr) state.parts.pacer->SleepUntil(state.until);
     state.now = std::max(state.now, state.until);
@@ -127,13 +153,6 @@ void AwaitKey() {
   while (state.buffer.empty()) AdvanceTo(state.parts.keys->NextKeyTime(state.now, state.until));
 }
 
-constexpr int kOutOfStepStatus = 4;
-
-int SayOutOfStep(long frame) {
-  std::cerr << "Replay out of step at frame " << frame << "\n";
-  return kOutOfStepStatus;
-}
-
 // Every kCheckEvery frames the picture's hash goes into the recording, or is compared with the replay's.
 void CheckFrame() {
   const bool due = state.frames % kCheckEvery == 0;
@@ -141,11 +160,17 @@ void CheckFrame() {
   const bool watched = state.parts.watcher != nullptr && due;
   const bool checking = state.replay && state.nextCheck < state.replay->checks.size() &&
                         state.replay->checks[state.nextCheck].first == state.frames;
+  // The recording holds a check at every due frame it reached: one beyond its last was never recorded.
+  if (state.replay && due && state.nextCheck >= state.replay->checks.size() &&
+      (state.replay->checks.empty() || state.frames > state.replay->checks.back().first)) {
+    EndAt(SayCutShort());
+  }
   if (!recording && !watched && !checking) return;
   const std::uint64_t hash = common::PictureHash(state.video, state.dac);
   if (recording) state.recorder->Check(state.frames, hash);
   if (watched) state.parts.watcher->Checked(state.frames, hash);
   if (checking && state.replay->checks[state.nextCheck++].second != hash) EndAt(SayOutOfStep(state.frames));
+  if (checking) state.lastCheckAt = state.now;
 }
 
 Time DayUnits() { return (state.clockStart + state.now) % kDayUnits; }
@@ -173,12 +198,11 @@ void WriteSnaps(const std::string& snapExit) {
 }
 
 // A replay that ends before one of its checks did not play what was recorded;
-// one stopped early by `until` simply has not got there.
+// one stopped early by `until` simply has not got there; one without its end cannot say how it ended.
 int FinishReplay(int status) {
-  if (status == kOutOfStepStatus || state.cutShort || !state.replay || state.nextCheck >= state.replay->checks.size()) {
-    return status;
-  }
-  return SayOutOfStep(state.replay->checks[state.nextCheck].first);
+  if (status == kOutOfStepStatus || state.cutShort || !state.replay) return status;
+  if (state.nextCheck < state.replay->checks.size()) return SayOutOfStep(state.replay->checks[state.nextCheck].first);
+  return state.replay->end ? status : SayCutShort();
 }
 
 }  // namespace

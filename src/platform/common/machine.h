@@ -86,7 +86,8 @@ inline constexpr long kCheckEvery = 35;
 // A replay's expectations: the picture hash at given frames, and how the session ended.
 struct ReplayChecks {
   std::vector<std::pair<long, std::uint64_t>> checks;  // frame, hash
-  std::optional<std::pair<Time, int>> end;             // time, exit status
+  std::optional<std::pair<Time, int>> end;             // time, exit status; nothing when it is missing or unusable
+  Time lastKey = 0;                                    // when the last recorded key entered
 };
 
 struct Options {

@@ -4,6 +4,7 @@
 
 #include "platform/common/game_files.h"
 #include "platform/common/machine_files.h"
+#include "platform/common/screenshot.h"
 #include "platform/common/machine_trace.h"
 #include "platform/platform.h"
 
@@ -30,7 +31,10 @@ void StartFiles(bool hold, const std::optional<std::vector<std::uint8_t>>& setup
   files = Files{};
   files.setup = setup;
   files.setupInMemory = hold;
-  if (!hold) common::RemoveStaleTemporaries(kSetupFile);
+  if (hold) return;
+  common::RemoveStaleTemporaries(common::GameFilePath(kSetupFile));
+  for (const char* scratch : common::kScratchFiles) common::RemoveStaleTemporaries(common::GameFilePath(scratch));
+  common::RemoveStaleTemporaries(common::UserDir() + "/" + common::kScreenshotScratch);
 }
 
 std::optional<std::vector<std::uint8_t>> CurrentSetup() {

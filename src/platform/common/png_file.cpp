@@ -29,16 +29,20 @@ bool WriteRows(std::FILE* file, int width, int height, int colourType, const std
 }
 
 // Channels 3 for RGB, 4 for RGBA.
-bool WritePixels(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
+bool WritePixels(std::FILE* file, int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
   const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
   if (width <= 0 || height <= 0 || pixels.size() != rowBytes * height) return false;
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * rowBytes);
   }
+  return WriteRows(file, width, height, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, rows);
+}
+
+bool WritePixels(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool written = WriteRows(file, width, height, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, rows);
+  const bool written = WritePixels(file, width, height, channels, pixels);
   return std::fclose(file) == 0 && written;
 }
 
@@ -46,6 +50,10 @@ bool WritePixels(const std::string& path, int width, int height, int channels, c
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
   return WritePixels(path, width, height, 3, rgb);
+}
+
+bool WritePng(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb) {
+  return WritePixels(file, width, height, 3, rgb) && std::fflush(file) == 0;
 }
 
 bool WritePngRgba(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {

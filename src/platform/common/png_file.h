@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ std::vector<std::uint8_t> DisplayRgb(const Surface& video, const DacLevels& dac)
 
 // Writes width x height RGB bytes (row by row) as an 8-bit RGB PNG; false when it cannot.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+// The same into a file already open for writing, left open.
+bool WritePng(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb);
 // The same with a fourth byte per pixel, its opacity.
 bool WritePngRgba(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 

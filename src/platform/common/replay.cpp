@@ -1,13 +1,18 @@
 #include "platform/common/replay.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <sstream>
 
+#include "platform/common/file_system.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
 
@@ -38,21 +43,25 @@ std::string Hex(std::uint64_t value) {
 
 bool ParseHex(const std::string& text, std::uint64_t& value) {
   if (text.size() != 16) return false;
-  char* end = nullptr;
-  value = std::strtoull(text.c_str(), &end, 16);
-  return end == text.c_str() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  return error == std::errc() && stop == text.data() + text.size();
 }
 
-// "# NAME VALUE..." header and check lines; false for a line of another kind.
-bool HeaderLine(const std::string& line, std::string& name, std::istringstream& rest) {
-  std::istringstream words(line);
-  std::string hash;
-  if (!(words >> hash) || hash != "#" || !(words >> name)) return false;
-  std::string remainder;
-  std::getline(words, remainder);
-  rest.str(remainder);
-  return true;
+// A whole number in decimal digits, with a minus sign at most.
+bool ParseCount(const std::string& text, long& value) {
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && stop == text.data() + text.size();
 }
+
+// The statuses a recorded session can end with: the game's own (0, 1), stopped by
+// --until (3), and online play's (5, 6). 2 never reaches a recording; 4 is a replay's verdict.
+bool IsRecordableStatus(long status) {
+  return status == 0 || status == 1 || status == 3 || status == 5 || status == 6;
+}
+
+// The header lines, each once with one value.
+constexpr const char* kHeaders[] = {"gravlok-replay", "clock", "build", "data", "setup"};
+constexpr double kDaySeconds = 86'400;
 
 }  // namespace
 
@@ -125,75 +134,99 @@ bool FromBase64(const std::string& text, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
+ReplayWriter::~ReplayWriter() {
+  if (out_ != nullptr) std::fclose(out_);
+}
+
 bool ReplayWriter::Open(const std::string& file, machine::Time clock,
                         const std::optional<std::vector<std::uint8_t>>& setup) {
-  out_.open(file, std::ios::binary | std::ios::trunc);
-  out_ << "# gravlok-replay " << kReplayFormat << "\n"
-       << "# clock " << ScriptTime(clock) << "\n"
-       << "# build " << BuildVersion() << "\n"
-       << "# data " << DataHash() << "\n"
-       << "# setup " << (setup ? Base64(*setup) : "-") << "\n";
-  out_.flush();
-  return static_cast<bool>(out_);
+  const FileKind kind = KindAt(file);
+  if (kind == FileKind::Directory || kind == FileKind::Other) return false;
+  if (kind != FileKind::Missing && !RemoveName(file)) return false;
+  out_ = CreateNewFile(file);
+  if (out_ == nullptr) return false;
+  Line("# gravlok-replay " + std::to_string(kReplayFormat));
+  Line("# clock " + ScriptTime(clock));
+  Line(std::string("# build ") + BuildVersion());
+  Line("# data " + DataHash());
+  Line("# setup " + (setup ? Base64(*setup) : "-"));
+  return std::ferror(out_) == 0;
 }
 
-void ReplayWriter::Key(machine::Time time, const std::string& key) {
-  out_ << ScriptTime(time) << " " << WordFromKey(key) << "\n";
-  out_.flush();
+// Each line reaches the file at once, so a crash keeps every line before it.
+void ReplayWriter::Line(const std::string& line) {
+  if (out_ == nullptr) return;
+  std::fputs(line.c_str(), out_);
+  std::fputc('\n', out_);
+  std::fflush(out_);
 }
 
-void ReplayWriter::Check(long frame, std::uint64_t hash) {
-  out_ << "# check " << frame << " " << Hex(hash) << "\n";
-  out_.flush();
-}
+void ReplayWriter::Key(machine::Time time, const std::string& key) { Line(ScriptTime(time) + " " + WordFromKey(key)); }
+
+void ReplayWriter::Check(long frame, std::uint64_t hash) { Line("# check " + std::to_string(frame) + " " + Hex(hash)); }
 
 void ReplayWriter::End(machine::Time time, int status) {
-  out_ << "# end " << ScriptTime(time) << " " << status << "\n";
-  out_.flush();
+  Line("# end " + ScriptTime(time) + " " + std::to_string(status));
 }
 
 bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
   replay = Replay{};
   replay.text = text;
+  std::map<std::string, std::string> headers;
   std::istringstream lines(text);
   std::string line;
-  std::string format, clock, build, data, setup;
+  bool ended = false;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string name;
-    std::istringstream rest;
-    if (!HeaderLine(line, name, rest)) continue;
+    std::istringstream wordStream(line);
+    std::vector<std::string> words;
+    for (std::string word; wordStream >> word;) words.push_back(word);
+    if (words.empty()) continue;
     const std::string where = "replay line " + std::to_string(number) + ": ";
-    if (name == "gravlok-replay") {
-      rest >> format;
-    } else if (name == "clock") {
-      rest >> clock;
-    } else if (name == "build") {
-      rest >> build;
-    } else if (name == "data") {
-      rest >> data;
-    } else if (name == "setup") {
-      rest >> setup;
-    } else if (name == "check") {
+    if (ended) {
+      error = where + "after the end line";
+      return false;
+    }
+    if (words[0][0] != '#') continue;  // a key line: the script's parser checks it
+    const std::string name = words.size() >= 2 && words[0] == "#" ? words[1] : "";
+    const std::size_t values = words.size() - std::min<std::size_t>(words.size(), 2);
+    if (name == "check") {
       long frame = 0;
-      std::string hash;
-      std::uint64_t value = 0;
-      if (!(rest >> frame >> hash) || frame <= 0 || !ParseHex(hash, value)) {
-        error = where + "bad check";
+      std::uint64_t hash = 0;
+      if (values != 2 || !ParseCount(words[2], frame) || frame <= 0 || !ParseHex(words[3], hash)) {
+        error = where + "bad check line";
         return false;
       }
-      replay.checks.checks.emplace_back(frame, value);
+      replay.checks.checks.emplace_back(frame, hash);
     } else if (name == "end") {
-      std::string time;
-      int status = 0;
-      std::vector<machine::TimedKey> parsed;
-      if (!(rest >> time >> status) || !ParseScriptKeys(time + " a", parsed, error)) {
-        error = where + "bad end";
+      machine::Time time = 0;
+      long status = 0;
+      if (values != 2 || !ParseScriptTime(words[2], time) || !ParseCount(words[3], status)) {
+        error = where + "bad end line";
         return false;
       }
-      replay.checks.end = std::make_pair(parsed[0].time, status);
+      // Any other status is not one a session ends with, so the line cannot say how this one ended.
+      if (IsRecordableStatus(status)) replay.checks.end = std::make_pair(time, static_cast<int>(status));
+      ended = true;
+    } else if (std::find(std::begin(kHeaders), std::end(kHeaders), name) != std::end(kHeaders)) {
+      if (values != 1) {
+        error = where + "\"# " + name + "\" takes one value";
+        return false;
+      }
+      if (!headers.emplace(name, words[2]).second) {
+        error = where + "a second \"# " + name + "\" line";
+        return false;
+      }
+    } else {
+      error = where + "unknown line \"" + line.substr(0, 40) + "\"";
+      return false;
     }
   }
+  const std::string format = headers["gravlok-replay"];
+  const std::string clock = headers["clock"];
+  const std::string build = headers["build"];
+  const std::string data = headers["data"];
+  const std::string setup = headers["setup"];
   if (format.empty()) {
     error = "not a replay file (no \"# gravlok-replay\" line)";
     return false;
@@ -214,15 +247,16 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
   }
   char* end = nullptr;
   replay.clock = std::strtod(clock.c_str(), &end);
-  if (clock.empty() || end != clock.c_str() + clock.size()) {
-    error = "bad or missing \"# clock\" line";
+  if (clock.empty() || end != clock.c_str() + clock.size() || !std::isfinite(replay.clock) || replay.clock < 0 ||
+      replay.clock >= kDaySeconds) {
+    error = "bad or missing \"# clock\" line (seconds since midnight)";
     return false;
   }
   if (setup == "-") {
     replay.setup.reset();
   } else {
     std::vector<std::uint8_t> bytes;
-    if (setup.empty() || !FromBase64(setup, bytes)) {
+    if (setup.empty() || !FromBase64(setup, bytes) || bytes.size() > kMaxSetupBytes) {
       error = "bad or missing \"# setup\" line";
       return false;
     }
@@ -235,6 +269,7 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
     error = scriptError;
     return false;
   }
+  if (!keys.empty()) replay.checks.lastKey = keys.back().time;
   return true;
 }
 

@@ -4,7 +4,7 @@
 // hashes every 35 frames to show that a replay plays what was recorded.
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,13 +30,19 @@ bool FromBase64(const std::string& text, std::vector<std::uint8_t>& bytes);
 // Writes a replay file as the session goes, so a crash keeps what came before it.
 class ReplayWriter {
  public:
+  ReplayWriter() = default;
+  ReplayWriter(const ReplayWriter&) = delete;
+  ReplayWriter& operator=(const ReplayWriter&) = delete;
+  ~ReplayWriter();
+  // Replaces a file or a link at that name, never writing through the link.
   bool Open(const std::string& file, machine::Time clock, const std::optional<std::vector<std::uint8_t>>& setup);
   void Key(machine::Time time, const std::string& key);
   void Check(long frame, std::uint64_t hash);
   void End(machine::Time time, int status);
 
  private:
-  std::ofstream out_;
+  void Line(const std::string& line);
+  std::FILE* out_ = nullptr;
 };
 
 struct Replay {

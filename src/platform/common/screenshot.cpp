@@ -4,7 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include <unistd.h>
+#include "platform/common/file_system.h"
+#include "platform/common/whole_file.h"
 
 namespace platform::common {
 namespace {
@@ -25,19 +26,22 @@ std::string ScreenshotName(const std::tm& local, int number) {
 }
 
 std::string SaveScreenshot(const std::string& dir, const Surface& video, const DacLevels& dac, const std::tm& local) {
-  const std::string temporary = dir + "/.screenshot.tmp" + std::to_string(::getpid());
-  if (!WritePng(temporary, kScreenWidth, kScreenHeight, DisplayRgb(video, dac))) {
-    std::remove(temporary.c_str());
+  const std::string temporary = TemporaryPath(dir + "/" + kScreenshotScratch, ProcessId());
+  std::FILE* file = CreateTemporary(dir + "/" + kScreenshotScratch);
+  if (file == nullptr) return {};
+  const bool written = WritePng(file, kScreenWidth, kScreenHeight, DisplayRgb(video, dac));
+  if (std::fclose(file) != 0 || !written) {
+    RemoveName(temporary);
     return {};
   }
   // A link never replaces a file, so no shot overwrites another, whoever took it.
   std::string taken;
   for (int number = 1; number <= kMostPerSecond && taken.empty(); ++number) {
     const std::string path = dir + "/" + ScreenshotName(local, number);
-    if (::link(temporary.c_str(), path.c_str()) == 0) taken = path;
+    if (AddName(temporary, path)) taken = path;
     else if (errno != EEXIST) break;
   }
-  std::remove(temporary.c_str());
+  RemoveName(temporary);
   return taken;
 }
 

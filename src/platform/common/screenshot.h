@@ -8,6 +8,9 @@
 
 namespace platform::common {
 
+// The name a shot is written under before it takes its own (with this process's temporary mark).
+inline constexpr char kScreenshotScratch[] = ".screenshot";
+
 // "gravlok-2024-05-17-213005.png"; from the second shot in the same second on, "-2", "-3" ... before ".png".
 std::string ScreenshotName(const std::tm& local, int number);
 

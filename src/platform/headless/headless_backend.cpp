@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
@@ -22,6 +23,10 @@ int Run(const Options& options, const std::function<void()>& body) {
   run.snaps = options.snaps;
   run.snapExit = options.snapExit;
   run.recordFile = options.recordFile;
+  if (options.holdUserFiles) {
+    run.holdSetup = true;
+    run.setup = common::SetupOnHand({common::DataDir(), common::UserDir()});
+  }
   if (options.replay) common::ApplyReplay(*options.replay, run);
   std::vector<machine::TimedKey> keys;
   std::string error;

@@ -5,6 +5,7 @@
 
 #include "frame/platform_view.h"
 #include "frame/startup.h"
+#include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
 #include "platform/common/replay.h"
@@ -62,7 +63,10 @@ int main(int argc, char** argv) {
     } else if (option == "--user") {
       options.userDir = value;
     } else if (option == "--script") {
-      if (!platform::common::ReadTextFile(value, options.script)) return BadCommandLine("cannot read the script " + value);
+      std::string why;
+      if (!platform::common::ReadTextFile(value, options.script, why)) {
+        return BadCommandLine("cannot read the script " + value + ": " + why);
+      }
     } else if (option == "--clock") {
       if (!platform::common::ParseSeconds(value, options.clock)) return BadCommandLine("bad --clock " + value);
     } else if (option == "--until") {
@@ -93,7 +97,9 @@ int main(int argc, char** argv) {
   }
   if (!replayFile.empty()) {
     std::string text;
-    if (!platform::common::ReadTextFile(replayFile, text)) return BadCommandLine("cannot read the replay " + replayFile);
+    if (!platform::common::ReadTextFile(replayFile, text, error)) {
+      return BadCommandLine("cannot read the replay " + replayFile + ": " + error);
+    }
     platform::headless::UseDirectories(options);
     options.replay.emplace();
     if (!platform::common::ReadReplay(text, *options.replay, error)) {
@@ -103,8 +109,16 @@ int main(int argc, char** argv) {
     // A replay plays to its own end unless told otherwise.
     if (!untilGiven) options.until = 1e9;
   }
+  std::string notKept;
+  if (replayFile.empty() &&
+      !platform::common::UserFilesWritable(options.userDir.empty() ? options.dir : options.userDir, notKept)) {
+    std::cerr << "gravlok-headless: " << platform::common::OptionsNotKeptNotice(notKept) << "\n";
+    options.holdUserFiles = true;
+  }
   if (online.role == platform::net::OnlineOptions::Role::None) {
-    return platform::headless::Run(options, [] { RunProgram(); });
+    const int status = platform::headless::Run(options, [] { RunProgram(); });
+    if (options.holdUserFiles) std::cerr << "gravlok-headless: " << platform::common::OptionsNotKeptClosing() << "\n";
+    return status;
   }
   platform::headless::UseDirectories(options);
   platform::net::Session session;

@@ -15,6 +15,7 @@
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
+#include "platform/common/message_band.h"
 #include "platform/common/replay.h"
 #include "platform/common/whole_file.h"
 #include "platform/net/online.h"
@@ -30,10 +31,10 @@ using SteadyClock = std::chrono::steady_clock;
 // how long each key took to reach the screen.
 class WindowDisplay : public platform::machine::Display {
  public:
-  WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys)
-      : verbose_(verbose), started_(started), keys_(keys) {}
+  WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys, std::string notice)
+      : verbose_(verbose), started_(started), keys_(keys), notice_(std::move(notice)) {}
   void Show(const Surface& video, const platform::common::DacLevels& dac) override {
-    platform::sdl::Present(video, dac);
+    ShowWithNotice(video, dac);
     // Taken every time, so the presses' times never pile up.
     const std::vector<double> keyTimes = keys_ != nullptr ? keys_->TakeKeyToScreenTimes() : std::vector<double>();
     if (!verbose_) return;
@@ -47,9 +48,24 @@ class WindowDisplay : public platform::machine::Display {
   }
 
  private:
+  // A notice from the start lies over the pictures of its first seconds, then goes for good.
+  void ShowWithNotice(const Surface& video, const platform::common::DacLevels& dac) {
+    if (!notice_.empty() && SteadyClock::now() - started_ > kNoticeShown) notice_.clear();
+    if (notice_.empty()) {
+      platform::sdl::Present(video, dac);
+      return;
+    }
+    Surface noted = video;
+    platform::common::DacLevels notedDac = dac;
+    platform::common::DrawMessageBand(noted, notedDac, notice_);
+    platform::sdl::Present(noted, notedDac);
+  }
+
+  static constexpr std::chrono::seconds kNoticeShown{6};
   bool verbose_;
   SteadyClock::time_point started_;
   platform::sdl::LiveKeys* keys_;
+  std::string notice_;
   bool anyShown_ = false;
 };
 
@@ -69,20 +85,22 @@ std::string SdlDirectory(char* path) {
   return dir;
 }
 
-bool ChooseDirectories(const std::string& dirOption) {
+// Sets the game's directories; when the user's files cannot be kept, says so and
+// returns the reason, and the options are played from memory.
+std::string ChooseDirectories(const std::string& dirOption, platform::machine::Options& options) {
   namespace common = platform::common;
   const std::string executableDir = SdlDirectory(SDL_GetBasePath());
   const common::GameDirectories dirs = common::ResolveGameDirectories(
       {executableDir.empty() ? "." : executableDir, dirOption,
        executableDir.empty() ? "" : executableDir + "/" + GRAVLOK_DATA_FROM_BIN, common::HoldsWritableSetup,
        common::HoldsGameData, [] { return SdlDirectory(SDL_GetPrefPath("", "gravlok")); }});
-  std::string error;
-  if (!common::PrepareUserDir(dirs, error)) {
-    std::cerr << "gravlok: " << error << "\n";
-    return false;
-  }
   common::SetGameDirs(dirs.data, dirs.user);
-  return true;
+  std::string error;
+  if (common::PrepareUserDir(dirs, error)) return {};
+  std::cerr << "gravlok: " << common::OptionsNotKeptNotice(error) << "\n";
+  options.holdSetup = true;
+  options.setup = common::SetupOnHand(dirs);
+  return error;
 }
 
 // The wall clock's seconds since midnight, where the game's clock starts.
@@ -102,8 +120,7 @@ bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptK
                 platform::machine::Options& options) {
   std::string text, error;
   platform::common::Replay replay;
-  if (!platform::common::ReadTextFile(file, text)) error = "cannot read it";
-  if (error.empty()) platform::common::ReadReplay(text, replay, error);
+  if (platform::common::ReadTextFile(file, text, error)) platform::common::ReadReplay(text, replay, error);
   if (!error.empty()) {
     std::cerr << "gravlok: cannot play " << file << ": " << error << "\n";
     return false;
@@ -130,9 +147,8 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::Play: break;
   }
-  if (!ChooseDirectories(line.dir)) return 1;
-
   platform::machine::Options options;
+  const std::string notKept = ChooseDirectories(line.dir, options);
   options.clock = SecondsSinceMidnight();
   options.recordFile = line.recordFile;
   options.trace = !line.traceFile.empty();
@@ -158,7 +174,8 @@ int main(int argc, char** argv) {
   Speaker speaker;
   platform::sdl::WallPacer pacer;
   platform::sdl::LiveKeys liveKeys(pacer);
-  WindowDisplay display(line.verbose, started, replayKeys ? nullptr : &liveKeys);
+  WindowDisplay display(line.verbose, started, replayKeys ? nullptr : &liveKeys,
+                        notKept.empty() ? "" : platform::common::kOptionsNotKeptBand);
   platform::sdl::OnlineDisplay onlineDisplay(pacer);
   platform::machine::Parts parts;
   parts.display = playOnline ? static_cast<platform::machine::Display*>(&onlineDisplay) : &display;
@@ -175,5 +192,6 @@ int main(int argc, char** argv) {
   platform::sdl::UseLiveKeys(nullptr);
   platform::sdl::Stop();
   if (!line.traceFile.empty()) platform::machine::WriteTrace(line.traceFile);
+  if (!notKept.empty()) std::cerr << "gravlok: " << platform::common::OptionsNotKeptClosing() << "\n";
   return status;
 }
