@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/common/key_script.h"
 #include "platform/net/wire.h"
 #include "support/battle_setup.h"
 #include "support/game_fixture.h"

@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "platform/relay/relay_limits.h"
+#include "platform/net/relay_transport.h"
 #include "platform/relay/relay_protocol.h"
+#include "platform/relay/room_code.h"
 #include "support/game_fixture.h"
 #include "support/online_cases.h"
 #include "support/online_pair.h"
@@ -96,6 +98,31 @@ TEST(RelayPlay, AKilledRelayEndsBothSidesWithStatusFiveWithinTwelveSeconds) {
     EXPECT_EQ(side->status, 5) << side->errors;
     EXPECT_NE(side->errors.find("The other player left"), std::string::npos) << side->errors;
   }
+}
+
+TEST(RelayPlay, BothGamesPlayThroughARelayOverTls) {
+  const std::string dir = MakeGameDir();
+  Child makeCertificate;
+  makeCertificate.argv = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=localhost",
+                          "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem"};
+  ASSERT_EQ(RunToEnd(makeCertificate, std::chrono::seconds(60)), 0) << "openssl (scripts/deps installs it)";
+  RelayProcess relay = StartRelay(dir, {"--cert", dir + "/cert.pem", "--key", dir + "/key.pem"});
+  ASSERT_NE(relay.port, 0) << FileText(relay.errors);
+  // The games trust the relay's own certificate as they would a CA's.
+  ::setenv("SSL_CERT_FILE", (dir + "/cert.pem").c_str(), 1);
+  const std::string url = "wss://localhost:" + std::to_string(relay.port);
+  const SessionCase session = OnlineSessionCases()[0];
+  OnlineSide host, guest;
+  PrepareSides(session, host, guest);
+  host.extra = guest.extra = {"--realtime"};
+  const std::string code = StartRelayHost(host, url, session.until);
+  ASSERT_EQ(code.size(), 6u) << FileText(host.dir + "/stderr.txt");
+  StartRelayGuest(guest, url, code, session.until);
+  Finish(guest, session.until + 60);
+  Finish(host, 60);
+  ::unsetenv("SSL_CERT_FILE");
+  ExpectTheMergedScriptPlayed(session, host, guest);
+  EXPECT_EQ(StopRelay(relay), 0);
 }
 
 TEST(RelayRooms, PairsByCodeForwardsUnchangedAndTellsTheOtherWhoLeft) {
@@ -279,6 +306,20 @@ TEST(RelayHostile, BadClientsAreCutOffWhileAGameThroughTheRelayPlaysOn) {
     }
     if (round == 1) firstRound = RelayMemoryKiB(relay);
   }
+  {
+    // A side that never reads is cut off once its queue is full; the other is told it left.
+    WebSocketClient deaf, talker;
+    deaf.receiveBuffer = 4096;
+    ASSERT_FALSE(Pair(relay.port, deaf, talker, "127.0.8.1").empty());
+    const std::string message(2000, 'm');
+    WebSocketFrame frame;
+    const auto start = Clock::now();
+    while (!talker.Next(frame, 0) && SecondsSince(start) < 60) {
+      talker.Send(message);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));  // under the relay's byte rate
+    }
+    EXPECT_EQ(frame.CloseText(), "left") << frame.opcode << " after " << SecondsSince(start) << " s";
+  }
   for (WebSocketClient* client : {&silent, &halfway, &before, &after}) {
     EXPECT_TRUE(client->EndsWithin(1000 * (4 * relay::kHandshakeSeconds)));
   }
@@ -288,6 +329,59 @@ TEST(RelayHostile, BadClientsAreCutOffWhileAGameThroughTheRelayPlaysOn) {
   Finish(host, 60);
   ExpectTheMergedScriptPlayed(session, host, guest);
   EXPECT_EQ(StopRelay(relay), 0);
+  EXPECT_NE(FileText(relay.errors).find("(not reading)"), std::string::npos) << FileText(relay.errors);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RelayUrl, ReadsWsAndWssUrlsAndRefusesOthers) {
+  struct Case {
+    const char* text;
+    bool good;
+    bool secure = false;
+    const char* host = "";
+    int port = 0;
+    const char* path = "";
+  };
+  const Case cases[] = {
+      {"ws://127.0.0.1:7736", true, false, "127.0.0.1", 7736, ""},
+      {"wss://relay.example.org", true, true, "relay.example.org", 443, ""},
+      {"ws://relay.example.org/", true, false, "relay.example.org", 80, ""},
+      {"wss://relay.example.org:8443/gravlok/", true, true, "relay.example.org", 8443, "/gravlok"},
+      {"ws://[::1]:7736/x", true, false, "::1", 7736, "/x"},
+      {"http://relay.example.org", false},
+      {"ws://", false},
+      {"ws://:7736", false},
+      {"ws://host:0", false},
+      {"ws://host:65536", false},
+      {"ws://host:77a", false},
+      {"ws://user@host", false},
+      {"ws://[::1", false},
+  };
+  for (const Case& c : cases) {
+    platform::net::RelayUrl url;
+    std::string error;
+    EXPECT_EQ(platform::net::ParseRelayUrl(c.text, url, error), c.good) << c.text;
+    EXPECT_EQ(error.empty(), c.good) << c.text;
+    if (!c.good) continue;
+    EXPECT_EQ(url.secure, c.secure) << c.text;
+    EXPECT_EQ(url.host, c.host) << c.text;
+    EXPECT_EQ(url.port, c.port) << c.text;
+    EXPECT_EQ(url.path, c.path) << c.text;
+  }
+}
+
+TEST(RelayRoomCode, CodesAreSixCharactersWithoutLookAlikesAndTypedInAnyCase) {
+  for (int i = 0; i < 200; ++i) {
+    const std::string code = relay::NewRoomCode();
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_EQ(code.find_first_of("0O1IL"), std::string::npos) << code;
+    EXPECT_EQ(relay::NormalRoomCode(code), code);
+  }
+  EXPECT_EQ(relay::NormalRoomCode("k7qf2m"), "K7QF2M");
+  for (const char* bad : {"K7QF2", "K7QF2MM", "K7QF2O", "K7QF21", "K7 F2M", ""}) EXPECT_EQ(relay::NormalRoomCode(bad), "") << bad;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/raw_websocket.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -17,7 +18,7 @@ int WebSocketFrame::CloseCode() const {
 
 std::string WebSocketFrame::CloseText() const { return opcode == 8 && payload.size() > 2 ? payload.substr(2) : ""; }
 
-int ConnectLoopback(int port, const std::string& from) {
+int ConnectLoopback(int port, const std::string& from, int receiveBuffer) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   sockaddr_in local{};
@@ -29,6 +30,7 @@ int ConnectLoopback(int port, const std::string& from) {
   ::inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
       ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
     ::close(fd);
@@ -44,7 +46,7 @@ std::string UpgradeRequest(const std::string& path) {
 }
 
 std::string ClientFrame(int opcode, const std::string& payload, bool final) {
-  static std::mt19937 random(7);
+  thread_local std::mt19937 random(7);
   std::string frame(1, static_cast<char>((final ? 0x80 : 0) | opcode));
   const std::size_t size = payload.size();
   if (size < 126) {
@@ -99,7 +101,7 @@ WebSocketClient::~WebSocketClient() {
 int WebSocketClient::ReadSome(std::chrono::steady_clock::time_point end) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
   pollfd wait{fd, POLLIN, 0};
-  if (left <= 0 || ::poll(&wait, 1, static_cast<int>(left)) <= 0) return -1;
+  if (::poll(&wait, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0) return -1;
   char chunk[4096];
   const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
   if (got <= 0) return 0;
@@ -108,7 +110,7 @@ int WebSocketClient::ReadSome(std::chrono::steady_clock::time_point end) {
 }
 
 bool WebSocketClient::Open(int port, const std::string& path, const std::string& from) {
-  fd = ConnectLoopback(port, from);
+  fd = ConnectLoopback(port, from, receiveBuffer);
   if (fd < 0 || !SendRaw(UpgradeRequest(path))) return false;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (buffer_.find("\r\n\r\n") == std::string::npos) {

@@ -13,8 +13,9 @@ struct WebSocketFrame {
   std::string CloseText() const;
 };
 
-// A TCP connection to 127.0.0.1:port from the loopback address from; -1 when it fails.
-int ConnectLoopback(int port, const std::string& from);
+// A TCP connection to 127.0.0.1:port from the loopback address from, with a
+// receive buffer of that many bytes (0: the system's); -1 when it fails.
+int ConnectLoopback(int port, const std::string& from, int receiveBuffer = 0);
 std::string UpgradeRequest(const std::string& path);
 // A client's frame: masked, as the protocol wants.
 std::string ClientFrame(int opcode, const std::string& payload, bool final = true);
@@ -37,6 +38,7 @@ class WebSocketClient {
   // True when the relay ends the connection (a close frame or the end of the stream) within ms.
   bool EndsWithin(int ms);
   int fd = -1;
+  int receiveBuffer = 0;  // for Open: a small one makes a client that reads slowly
 
  private:
   // Reads what has come by the end: its size, 0 at the end of the stream, -1 on a timeout.

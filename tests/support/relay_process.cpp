@@ -10,10 +10,11 @@
 
 #include "support/processes.h"
 
-RelayProcess StartRelay(const std::string& dir) {
+RelayProcess StartRelay(const std::string& dir, const std::vector<std::string>& options) {
   RelayProcess relay;
   Child child;
   child.argv = {GRAVLOK_RELAY_EXE, "--port", "0", "--bind", "127.0.0.1"};
+  child.argv.insert(child.argv.end(), options.begin(), options.end());
   child.err = relay.errors = dir + "/relay-stderr.txt";
   relay.pid = Start(child);
   const std::regex listening("Relay listening on 127\\.0\\.0\\.1 port ([0-9]+)");

@@ -34,7 +34,7 @@ bool ParseRelayUrl(const std::string& text, RelayUrl& url, std::string& error) {
     url.port = std::stoi(port);
     if (url.port == 0 || url.port > 65535) return false;
   }
-  if (url.host.empty() || url.host.find_first_of("/?#@ ") != std::string::npos) return false;
+  if (url.host.empty() || url.host.find_first_of("/?#@ []") != std::string::npos) return false;
   error.clear();
   return true;
 }

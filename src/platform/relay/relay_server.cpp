@@ -13,6 +13,7 @@
 
 #include <libwebsockets.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include "platform/relay/relay_limits.h"
 #include "platform/relay/relay_protocol.h"
@@ -55,6 +56,7 @@ struct Client {
   std::string joinCode;  // a join waiting for its turn
   std::deque<Outgoing> queue;
   std::size_t queuedBytes = 0;
+  std::size_t unchecked = 0;  // written straight out since the last look at the socket
   Bytes partial;  // a message arriving in pieces
   Allowance messages{kMessagesPerSecond, kMessagesPerSecond};
   Allowance bytes{kBytesPerSecond, kBytesPerSecond};
@@ -97,6 +99,8 @@ void AskToStop(int) {
 void Close(Client& client, const CloseReason& reason) {
   if (!client.closing) client.closing = reason;
   lws_callback_on_writable(client.wsi);
+  // The close goes out when the client can take it; one that cannot is cut off all the same.
+  lws_set_timeout(client.wsi, PENDING_TIMEOUT_USER_OK, reason.code == kNotReading.code ? LWS_TO_KILL_ASYNC : kCloseSeconds);
 }
 
 void Queue(Client& client, bool text, const unsigned char* data, std::size_t size) {
@@ -106,6 +110,18 @@ void Queue(Client& client, bool text, const unsigned char* data, std::size_t siz
   message.text = text;
   message.bytes.resize(LWS_PRE + size);
   std::copy(data, data + size, message.bytes.begin() + LWS_PRE);
+  // Straight out when nothing waits before it: a trip through the event loop
+  // for every message would cost several system calls more. Whether the
+  // client takes them is asked (a system call too) once every few KiB.
+  if (client.queue.empty() && (client.unchecked < kUncheckedBytes || !lws_send_pipe_choked(client.wsi))) {
+    if (client.unchecked >= kUncheckedBytes) client.unchecked = 0;
+    client.unchecked += size;
+    if (lws_write(client.wsi, message.bytes.data() + LWS_PRE, size, text ? LWS_WRITE_TEXT : LWS_WRITE_BINARY) <
+        static_cast<int>(size)) {
+      Close(client, kNotReading);
+    }
+    return;
+  }
   client.queue.push_back(std::move(message));
   client.queuedBytes += size;
   lws_callback_on_writable(client.wsi);
@@ -173,6 +189,9 @@ void Open(Relay& relay, lws* wsi, Client*& slot) {
   client.wsi = wsi;
   client.heard = Now();
   relay.clients.insert(&client);
+  // Left to itself the kernel would let megabytes wait for a client that does not read.
+  const int sendBytes = kSocketSendBytes;
+  setsockopt(lws_get_socket_fd(wsi), SOL_SOCKET, SO_SNDBUF, &sendBytes, sizeof sendBytes);
   char address[64] = "";
   lws_get_peer_simple(wsi, address, sizeof address);
   client.address = address;
@@ -230,6 +249,7 @@ int Write(Client& client) {
     client.queuedBytes -= size;
     client.queue.pop_front();
   }
+  if (client.queue.empty()) client.unchecked = 0;
   if (!client.queue.empty() || client.closing) lws_callback_on_writable(client.wsi);
   return 0;
 }
