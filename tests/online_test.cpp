@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/common/key_script.h"
+#include "platform/net/shared_setup.h"
 #include "platform/net/wire.h"
 #include "support/battle_setup.h"
 #include "support/game_fixture.h"
@@ -189,6 +190,48 @@ TEST(OnlineWire, MessagesOutOfShapeOrRangeAreRefused) {
   Check check;
   EXPECT_TRUE(Decode(Encode(Check{70, 5}), check));
   EXPECT_FALSE(Decode(Encode(Check{71, 5}), check)) << "a frame between checks";
+
+  // Text from the other side is shown to the player.
+  Hello hello;
+  hello.build = "1.2.0";
+  hello.data = "00ff00ff00ff00ff";
+  Hello greeted;
+  EXPECT_TRUE(Decode(Encode(hello), greeted));
+  for (const std::string& text : {std::string("1.2\x1b[2J"), std::string("1.2\n"), std::string("1.2\xc3\xa9")}) {
+    Hello bad = hello;
+    bad.build = text;
+    EXPECT_FALSE(Decode(Encode(bad), greeted)) << text;
+    bad = hello;
+    bad.data = text;
+    EXPECT_FALSE(Decode(Encode(bad), greeted)) << text;
+  }
+}
+
+TEST(OnlineSetup, OnlySettingsTheGameCanReadAreShared) {
+  using platform::net::Bytes;
+  std::string bindings;
+  for (const char* key : {"a", "d", "w", "s", "q", "r", "e", "z", "4", "6", "8", "2", "5", "-", "+", "0"}) {
+    bindings += std::string("\"") + key + "\"\r\n";
+  }
+  const auto bytes = [](const std::string& text) { return std::optional<Bytes>(Bytes(text.begin(), text.end())); };
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {bindings + "2,3\r\n95,95\r\n10,10\r\n", true},
+      {bindings + "2,3,95,95,10,10", true},
+      {bindings + "-32768,32767\r\n+5,0\r\n1,1\r\n", true},
+      {bindings + "2,3\r\n95,95\r\n10\r\n", false},
+      {bindings + "2,3\r\n95,95\r\n10,x\r\n", false},
+      {bindings + "2,3\r\n95,32768\r\n10,10\r\n", false},
+      {"\"a\"\r\n2,3\r\n", false},
+      {"", false},
+  };
+  for (const auto& [text, readable] : cases) EXPECT_EQ(platform::net::SettingsReadable(bytes(text)), readable) << text;
+  EXPECT_FALSE(platform::net::SettingsReadable(std::nullopt));
+
+  // The computer level is the number after the specials, wherever the lines break.
+  EXPECT_EQ(platform::net::WithComputerOff(bytes(bindings + "2,3\r\n95,95\r\n10,10\r\n")),
+            bytes(bindings + "2,0\r\n95,95\r\n10,10\r\n"));
+  EXPECT_EQ(platform::net::WithComputerOff(bytes(bindings + "2\r\n  6 ,95,95,10,10")),
+            bytes(bindings + "2\r\n  0 ,95,95,10,10"));
 }
 
 }  // namespace

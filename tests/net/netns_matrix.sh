@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
 # Online sessions between two network namespaces, through a wire with delay
 # (vde_switch + wirefilter) and loss (nftables), one pair per delay and loss,
-# all at once. Prints the stalls, the time stalled, the traffic and the chosen
-# delay of each; fails when the two sides' traces differ or a session did not start.
+# all at once. Prints the chosen delay, the stalls and time stalled, how far
+# each game fell behind the wall clock and the traffic of each. Fails when the
+# two sides' traces differ, a session did not start or was lost at up to 20 %
+# loss, or a side stalled or fell behind for longer than the bound below.
 # Usage: netns_matrix.sh GRAVLOK_HEADLESS GAME_DIR
 # (GRAVLOK_NETNS_DELAYS and GRAVLOK_NETNS_LOSSES pick other one-way delays in ms and losses in %.)
 set -uo pipefail
 headless=$1
 gamedir=$2
-skip=77
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: making network namespaces needs root"; exit $skip; }
+# Without root or a tool the matrix cannot run: skipped, but under CI a failure that names it.
+cannot() {
+  if [ "${CI:-}" = true ]; then
+    echo "FAIL: $1"
+    exit 1
+  fi
+  echo "SKIP: $1"
+  exit 77
+}
+[ "$(id -u)" -eq 0 ] || cannot "making network namespaces needs root"
 for tool in ip nft vde_switch wirefilter; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/deps installs it)"; exit $skip; }
+  command -v "$tool" >/dev/null || cannot "$tool is missing (scripts/deps installs it)"
 done
+# Seconds a side of the 21 s session may be held back, or trail the wall
+# clock, in all: today's runs stay under 0.25 s up to a 200 ms round trip at 20 % loss.
+stall_bound=0.75
 
 work=$(mktemp -d /tmp/gravlok-netns.XXXXXX)
 tag=$$
@@ -104,31 +117,40 @@ for delay in ${GRAVLOK_NETNS_DELAYS:-25 50 100}; do
   for loss in ${GRAVLOK_NETNS_LOSSES:-0 5 20}; do
     n=$((n + 1))
     cases+=("$n $delay $loss")
-    make_pair $n $delay $loss || { echo "SKIP: cannot make the namespaces here"; exit $skip; }
+    make_pair $n $delay $loss || cannot "cannot make the namespaces here"
   done
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 pids=()
 
 failed=0
-printf '%-9s %-5s %-6s %-7s %-12s %-12s %s\n' "rtt(ms)" loss delay status "host stalls" "guest stalls" "traffic each way"
+printf '%-8s %-5s %-6s %-7s %-13s %-13s %-11s %s\n' "rtt(ms)" loss delay status "host stalls" "guest stalls" "behind(s)" "traffic each way"
 for entry in "${cases[@]}"; do
   read -r n delay loss <<<"$entry"
   dir=$work/$n
-  figures() { sed -n 's/^Online: \([0-9]*\) stalls, \([0-9.]*\) s stalled.*/\1 in \2 s/p' "$1"; }
+  stalled() { sed -n 's/^Online: [0-9]* stalls, \([0-9.]*\) s stalled.*/\1/p' "$1"; }
+  stalls() { sed -n 's/^Online: \([0-9]*\) stalls, \([0-9.]*\) s stalled.*/\1 in \2 s/p' "$1"; }
+  # Wall seconds of play beyond the session's virtual ones.
+  behind() { sed -n "s/^Online: .* stalled in \([0-9.]*\) s;.*/\1/p" "$1" | awk -v span=$until '{ printf "%.2f", $1 - span }'; }
   traffic=$(sed -n 's/^Online: .*sent \(.*\)$/\1/p' "$dir/host.err")
   chosen=$(sed -n 's/.*input delay \([0-9]*\) frames.*/\1/p' "$dir/host.err")
   status="ok"
   if ! grep -q " exit 3$" "$dir/host.trace" 2>/dev/null || ! grep -q " exit 3$" "$dir/guest.trace" 2>/dev/null; then
-    # A session lost on a bad line is reported; one that never started, or two games apart, fail.
     status="LOST"
-    [ -s "$dir/host.trace" ] || failed=1
+    # A session may be lost only on a line worse than any the game is meant for.
+    { [ "$loss" -le 20 ] || [ ! -s "$dir/host.trace" ]; } && failed=1
   elif ! cmp -s "$dir/host.trace" "$dir/guest.trace"; then
     status="DIFFER"
     failed=1
+  else
+    for side in host guest; do
+      for figure in "$(stalled "$dir/$side.err")" "$(behind "$dir/$side.err")"; do
+        if awk -v f="${figure:-99}" -v b=$stall_bound 'BEGIN { exit !(f > b) }'; then status="SLOW"; failed=1; fi
+      done
+    done
   fi
-  printf '%-9s %-5s %-6s %-7s %-12s %-12s %s\n' $((2 * delay)) "$loss%" "${chosen:-?}" "$status" \
-    "$(figures "$dir/host.err")" "$(figures "$dir/guest.err")" "$traffic"
+  printf '%-8s %-5s %-6s %-7s %-13s %-13s %-11s %s\n' $((2 * delay)) "$loss%" "${chosen:-?}" "$status" \
+    "$(stalls "$dir/host.err")" "$(stalls "$dir/guest.err")" "$(behind "$dir/host.err")/$(behind "$dir/guest.err")" "$traffic"
   if [ "$status" != ok ]; then tail -n 3 "$dir/host.err" "$dir/guest.err"; fi
 done
 exit $failed

@@ -90,3 +90,22 @@ TEST(LiveKeys, TwoHeldKeysBothKeepRepeating) {
 }
 
 }  // namespace
+
+namespace {
+
+// Online a key reaches the screen a delay after it entered the buffer: its
+// press is told then, once, and none is kept past it.
+TEST(LiveKeys, EachPressIsToldOnceWhenItsKeyHasEnteredTheGame) {
+  platform::sdl::WallPacer pacer;
+  platform::sdl::LiveKeys keys(pacer);
+  const Time delay = 2 * kFrame;
+  keys.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q));
+  keys.HandleKeyEvent(Text("q"));
+  keys.HandleKeyEvent(Key(SDL_KEYUP, SDL_SCANCODE_Q, SDLK_q));
+  Frames(keys, kFrame, 2 * kFrame);  // taken at the first frame
+  EXPECT_TRUE(keys.TakeKeyToScreenTimes(2 * kFrame - delay).empty()) << "not yet in the game";
+  EXPECT_EQ(keys.TakeKeyToScreenTimes(3 * kFrame - delay).size(), 1u);
+  EXPECT_TRUE(keys.TakeKeyToScreenTimes(10 * kFrame).empty()) << "told once";
+}
+
+}  // namespace

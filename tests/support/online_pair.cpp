@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,10 +45,11 @@ void Spawn(OnlineSide& side, std::vector<std::string> arguments, double until) {
   ::_exit(127);
 }
 
-// What the side's first line matching the pattern names, waiting up to 10 s for it; empty when none did.
+// What the side's first line matching the pattern names, waiting up to 10 s for it while
+// the side runs; empty when none did.
 std::string WaitToName(const OnlineSide& side, const std::regex& pattern) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
+  while (std::chrono::steady_clock::now() < end && !Ended(side)) {
     std::smatch found;
     const std::string errors = ReadText(side.dir + "/stderr.txt");
     if (std::regex_search(errors, found, pattern)) return found[1];
@@ -58,10 +60,10 @@ std::string WaitToName(const OnlineSide& side, const std::regex& pattern) {
 
 }  // namespace
 
-int StartHost(OnlineSide& host, double until) {
-  Spawn(host, {"--host", "0"}, until);
-  const std::string port = WaitToName(host, std::regex("on port ([0-9]+)"));
-  return port.empty() ? 0 : std::stoi(port);
+int StartHost(OnlineSide& host, double until, int port) {
+  Spawn(host, {"--host", std::to_string(port)}, until);
+  const std::string named = WaitToName(host, std::regex("on port ([0-9]+)"));
+  return named.empty() ? 0 : std::stoi(named);
 }
 
 std::string StartRelayHost(OnlineSide& host, const std::string& relay, double until) {
@@ -80,20 +82,27 @@ void StartGuest(OnlineSide& guest, int port, double until) {
 void Finish(OnlineSide& side, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int result = 0;
-  while (::waitpid(side.pid, &result, WNOHANG) == 0) {
+  rusage usage{};
+  while (::wait4(side.pid, &result, WNOHANG, &usage) == 0) {
     if (std::chrono::steady_clock::now() > end) {
       ::kill(side.pid, SIGKILL);
-      ::waitpid(side.pid, &result, 0);
+      ::wait4(side.pid, &result, 0, &usage);
       result = -1;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  side.peakKb = usage.ru_maxrss;
   side.status = result != -1 && WIFEXITED(result) ? WEXITSTATUS(result) : -1;
   side.errors = ReadText(side.dir + "/stderr.txt");
   std::istringstream lines(ReadText(side.dir + "/trace.txt"));
   side.trace.clear();
   for (std::string line; std::getline(lines, line);) side.trace.push_back(line);
+}
+
+bool Ended(const OnlineSide& side) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(side.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == side.pid;
 }
 
 void PlayOnline(OnlineSide& host, OnlineSide& guest, double until, double seconds) {

@@ -8,19 +8,24 @@ namespace {
 constexpr int kPlayerOne = 1;
 constexpr int kChoosingActions = 5;  // moving and Shoot pick a tank and a special
 constexpr int kFightingActions = 8;
+// Space confirms player 1's tank, as Enter confirms player 2's.
+constexpr const char* kPlayerOneConfirm = " ";
 
 }  // namespace
 
 bool KeyCounts(bool host, const std::string& key) {
   switch (Game().Phase()) {
     case PlayPhase::Choosing: {
-      // Space confirms player 1's tank, as Enter confirms player 2's.
-      const bool playerOne = Game().BoundTo(kPlayerOne, key, kChoosingActions) || key == " ";
+      const bool playerOne = Game().BoundTo(kPlayerOne, key, kChoosingActions) || key == kPlayerOneConfirm;
       return host != playerOne;
     }
     case PlayPhase::Fighting: return host != Game().BoundTo(kPlayerOne, key, kFightingActions);
     default: return host;
   }
+}
+
+bool MaySend(bool host, const std::string& key) {
+  return host || Game().BoundTo(kPlayerOne, key, kFightingActions) || key == kPlayerOneConfirm;
 }
 
 }  // namespace platform::net

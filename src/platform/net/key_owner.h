@@ -6,7 +6,11 @@
 
 namespace platform::net {
 
-// True when the key, pressed on this side's keyboard, may enter the game on the screen now running.
+// True when the key, pressed on the host's or the guest's keyboard, may enter the game on the screen now running.
 bool KeyCounts(bool host, const std::string& key);
+
+// True when a key from that side could count on some screen: anything from
+// the host, only player 1's bindings and Space from the guest.
+bool MaySend(bool host, const std::string& key);
 
 }  // namespace platform::net

@@ -25,6 +25,18 @@ Session::~Session() = default;
 bool Session::Start(const OnlineOptions& online, double clock, ConnectWait& wait, std::string& error) {
   agreed_ = std::make_unique<Agreed>();
   agreed_->host = online.role == OnlineOptions::Role::Host;
+  if (agreed_->host) {
+    agreed_->welcome.clock = clock;
+    agreed_->welcome.setup = WithComputerOff(common::ReadGameFile("setup.dat", kMaxSharedSetupBytes));
+    if (agreed_->welcome.setup && agreed_->welcome.setup->size() > kMaxSharedSetupBytes) {
+      error = "setup.dat is too large to share";
+      return false;
+    }
+    if (!SettingsReadable(agreed_->welcome.setup)) {
+      error = "setup.dat is missing or not valid, so it cannot be shared";
+      return false;
+    }
+  }
   link_ = Connect(online, wait, error);
   if (!link_) return false;
   Hello hello;
@@ -32,15 +44,14 @@ bool Session::Start(const OnlineOptions& online, double clock, ConnectWait& wait
   if (online.compareData) hello.data = common::DataHash();
   bool started = false;
   if (agreed_->host) {
-    agreed_->welcome.clock = clock;
-    agreed_->welcome.setup = WithComputerOff(common::ReadGameFile("setup.dat", kMaxSharedSetupBytes));
-    if (agreed_->welcome.setup && agreed_->welcome.setup->size() > kMaxSharedSetupBytes) {
-      error = "setup.dat is too large to share";
-    } else {
-      started = HostHandshake(*link_, hello, agreed_->welcome, agreed_->roundTripMs, error);
-    }
+    started = HostHandshake(*link_, hello, agreed_->welcome, agreed_->roundTripMs, error);
   } else {
     started = GuestHandshake(*link_, hello, agreed_->welcome, error);
+    // Both games would stop at their first step on settings they cannot read.
+    if (started && !SettingsReadable(agreed_->welcome.setup)) {
+      error = "The host's settings are not valid";
+      started = false;
+    }
   }
   if (!started) {
     link_->Close(1000);
@@ -65,6 +76,10 @@ void Session::Apply(machine::Options& options, machine::Parts& parts, StallView&
   lockstep_ = std::make_unique<Lockstep>(*link_, *parts.keys, agreed_->host, agreed_->welcome.delayFrames, view);
   parts.keys = lockstep_.get();
   parts.watcher = lockstep_.get();
+  if (parts.pacer != nullptr) {
+    lockstep_->PaceWith(parts.pacer);
+    parts.pacer = lockstep_.get();
+  }
 }
 
 int Session::Finish(int status) {
@@ -78,6 +93,12 @@ int Session::Finish(int status) {
                static_cast<double>(link_->Figures().packetsSent) / seconds);
   if (status == kOutOfStepStatus) std::cerr << "The session is recorded in " << agreed_->recordFile << "\n";
   return status;
+}
+
+std::string Session::EndMessage() const { return lockstep_ ? lockstep_->EndMessage() : std::string(); }
+
+machine::Time Session::KeyDelay() const {
+  return agreed_ ? agreed_->welcome.delayFrames * machine::kUnitsPerSecond / 35 : 0;
 }
 
 ConsoleWait::ConsoleWait(double seconds)

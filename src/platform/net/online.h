@@ -25,6 +25,10 @@ class Session {
   void Apply(machine::Options& options, machine::Parts& parts, StallView& view);
   // After the run: lets the other side finish, reports the figures, returns the final status.
   int Finish(int status);
+  // Why the session ended before the game did (the other player left, ...); empty when it did not.
+  std::string EndMessage() const;
+  // How long after its press a key enters the game, as agreed at the start.
+  machine::Time KeyDelay() const;
 
  private:
   struct Agreed;

@@ -11,4 +11,8 @@ namespace platform::net {
 // to have that item stays as it is, for the game to judge as it judges a file on disk.
 std::optional<Bytes> WithComputerOff(const std::optional<Bytes>& setup);
 
+// True when the file holds the sixteen bindings and six whole numbers of
+// 16 bits the game reads at start-up: one that does not would stop both games.
+bool SettingsReadable(const std::optional<Bytes>& setup);
+
 }  // namespace platform::net

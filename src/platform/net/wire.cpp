@@ -75,6 +75,14 @@ class Reader {
   bool ok_;
 };
 
+// Text from the other side is shown to the player: printable ASCII only.
+bool Printable(const std::string& text) {
+  for (char c : text) {
+    if (c < ' ' || c > '~') return false;
+  }
+  return true;
+}
+
 // A key the keyboard can give: one character, or NUL and a scan code.
 bool ValidKey(const Bytes& key) {
   return (key.size() == 1 && key[0] != 0) || (key.size() == 2 && key[0] == 0);
@@ -97,6 +105,7 @@ bool Decode(const Bytes& message, Hello& hello) {
   hello.format = in.U32();
   hello.build = in.Text();
   hello.data = in.Text();
+  if (!Printable(hello.build) || !Printable(hello.data)) in.Fail();
   return in.Finished();
 }
 
@@ -109,9 +118,7 @@ Bytes EncodeRefuse(const std::string& reason) {
 bool DecodeRefuse(const Bytes& message, std::string& reason) {
   Reader in(message, Kind::Refuse);
   reason = in.Text();
-  for (char c : reason) {
-    if (c < ' ' || c > '~') in.Fail();
-  }
+  if (!Printable(reason)) in.Fail();
   return in.Finished();
 }
 

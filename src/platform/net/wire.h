@@ -11,8 +11,8 @@
 
 namespace platform::net {
 
-// Bumped whenever a message changes shape.
-inline constexpr std::uint32_t kWireFormat = 1;
+// Bumped whenever a message changes shape or the way it travels.
+inline constexpr std::uint32_t kWireFormat = 2;
 // setup.dat is a few hundred bytes; anything much larger is not one.
 inline constexpr std::size_t kMaxSharedSetupBytes = 4096;
 // Keys per input message: keeps a message well inside one datagram.

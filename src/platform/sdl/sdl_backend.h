@@ -55,9 +55,9 @@ class LiveKeys : public machine::KeySource {
   machine::Time NextKeyTime(machine::Time after, machine::Time deadline) override;
   void HandleKeyEvent(const SDL_Event& event);
   void HandleGamepadEvent(const SDL_Event& event);
-  // Milliseconds from each press to now, for the presses that entered the buffer
-  // since the last call: called when a picture has been shown, they tell key to screen.
-  std::vector<double> TakeKeyToScreenTimes();
+  // Milliseconds from each press to now, for the presses whose keys had entered
+  // the game by virtual time `entered`: called when a picture has been shown, they tell key to screen.
+  std::vector<double> TakeKeyToScreenTimes(machine::Time entered);
 
  private:
   void Press(int code, const std::string& key);
@@ -66,7 +66,8 @@ class LiveKeys : public machine::KeySource {
   common::HeldKeys held_;
   std::vector<std::string> heldPadKeys_;  // the pad directions held at the last pad event
   std::vector<std::chrono::steady_clock::time_point> pressedAt_;  // presses not yet in the buffer
-  std::vector<std::chrono::steady_clock::time_point> enteredAt_;  // in the buffer, not yet on screen
+  // Presses taken from the keyboard at a virtual time, not yet on screen.
+  std::vector<std::pair<machine::Time, std::chrono::steady_clock::time_point>> enteredAt_;
   SDL_Scancode awaitingText_ = SDL_SCANCODE_UNKNOWN;  // a key down whose character is still to come
 };
 

@@ -1,4 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
+
+#include <algorithm>
+
 #include "platform/sdl/sdl_gamepad.h"
 
 namespace platform::sdl {
@@ -68,11 +71,14 @@ void LiveKeys::Press(int code, const std::string& key) {
   pressedAt_.push_back(std::chrono::steady_clock::now());
 }
 
-std::vector<double> LiveKeys::TakeKeyToScreenTimes() {
+std::vector<double> LiveKeys::TakeKeyToScreenTimes(Time entered) {
   std::vector<double> times;
   const auto now = std::chrono::steady_clock::now();
-  for (const auto& pressed : enteredAt_) times.push_back(std::chrono::duration<double, std::milli>(now - pressed).count());
-  enteredAt_.clear();
+  for (const auto& [taken, pressed] : enteredAt_) {
+    if (taken <= entered) times.push_back(std::chrono::duration<double, std::milli>(now - pressed).count());
+  }
+  enteredAt_.erase(std::remove_if(enteredAt_.begin(), enteredAt_.end(), [&](const auto& press) { return press.first <= entered; }),
+                   enteredAt_.end());
   return times;
 }
 
@@ -124,7 +130,7 @@ void LiveKeys::HandleGamepadEvent(const SDL_Event& event) {
 void LiveKeys::Collect(Time time, std::vector<machine::TimedKey>& keys) {
   pacer_.WaitForEvent(0);
   held_.Collect(time, keys);
-  enteredAt_.insert(enteredAt_.end(), pressedAt_.begin(), pressedAt_.end());
+  for (const auto& pressed : pressedAt_) enteredAt_.emplace_back(time, pressed);
   pressedAt_.clear();
 }
 

@@ -28,15 +28,18 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 // The window; with --verbose it reports when the first picture was shown and
-// how long each key took to reach the screen.
+// how long each key took to reach the screen (online, from its press to the
+// picture after it entered the game, a delay later).
 class WindowDisplay : public platform::machine::Display {
  public:
-  WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys, std::string notice)
-      : verbose_(verbose), started_(started), keys_(keys), notice_(std::move(notice)) {}
+  WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys,
+                platform::machine::Time keyDelay, std::string notice)
+      : verbose_(verbose), started_(started), keys_(keys), keyDelay_(keyDelay), notice_(std::move(notice)) {}
   void Show(const Surface& video, const platform::common::DacLevels& dac) override {
     ShowWithNotice(video, dac);
     // Taken every time, so the presses' times never pile up.
-    const std::vector<double> keyTimes = keys_ != nullptr ? keys_->TakeKeyToScreenTimes() : std::vector<double>();
+    const std::vector<double> keyTimes =
+        keys_ != nullptr ? keys_->TakeKeyToScreenTimes(platform::machine::Now() - keyDelay_) : std::vector<double>();
     if (!verbose_) return;
     if (!anyShown_) {
       anyShown_ = true;
@@ -65,6 +68,7 @@ class WindowDisplay : public platform::machine::Display {
   bool verbose_;
   SteadyClock::time_point started_;
   platform::sdl::LiveKeys* keys_;
+  platform::machine::Time keyDelay_;
   std::string notice_;
   bool anyShown_ = false;
 };
@@ -167,6 +171,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!session.Start(line.online, options.clock, wait, error)) {
       std::cerr << "gravlok: " << error << "\n";
+      if (!wait.GaveUp()) platform::sdl::ShowEnding(error);
       platform::sdl::Stop();
       return platform::net::kPeerLostStatus;
     }
@@ -174,9 +179,9 @@ int main(int argc, char** argv) {
   Speaker speaker;
   platform::sdl::WallPacer pacer;
   platform::sdl::LiveKeys liveKeys(pacer);
-  WindowDisplay display(line.verbose, started, replayKeys ? nullptr : &liveKeys,
+  WindowDisplay display(line.verbose, started, replayKeys ? nullptr : &liveKeys, session.KeyDelay(),
                         notKept.empty() ? "" : platform::common::kOptionsNotKeptBand);
-  platform::sdl::OnlineDisplay onlineDisplay(pacer);
+  platform::sdl::OnlineDisplay onlineDisplay(pacer, display);
   platform::machine::Parts parts;
   parts.display = playOnline ? static_cast<platform::machine::Display*>(&onlineDisplay) : &display;
   parts.sound = &speaker;
@@ -189,6 +194,8 @@ int main(int argc, char** argv) {
   }
   if (playOnline) session.Apply(options, parts, onlineDisplay);
   const int status = session.Finish(platform::machine::Run(options, parts, [] { RunProgram(); }));
+  // The window would vanish with the reason on standard error alone.
+  if (playOnline && !session.EndMessage().empty()) onlineDisplay.ShowEnding(session.EndMessage());
   platform::sdl::UseLiveKeys(nullptr);
   platform::sdl::Stop();
   if (!line.traceFile.empty()) platform::machine::WriteTrace(line.traceFile);
