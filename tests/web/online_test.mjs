@@ -167,7 +167,7 @@ test('played anyway, different data fall out of step, said over the canvas', { t
   const host = headlessSide(hostKeys, ['--host', '--no-data-check'], changeTheMaps);
   const room = await host.room;
   assert.notEqual(room, null, 'the native host named no room');
-  const guest = await scriptedPage(guestKeys, { join: room });
+  const guest = await scriptedPage(guestKeys, { join: room, 'no-data-check': '' });
   const [hostEnd, guestEnd] = await Promise.all([host.end, endOf(guest)]);
   assert.equal(hostEnd.status, 6, hostEnd.errors);
   assert.equal(guestEnd.status, 6);

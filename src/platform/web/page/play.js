@@ -145,7 +145,9 @@
   function onlineArguments() {
     if (!query.has('host') && !query.has('join')) return [];
     const role = query.has('host') ? ['--host'] : ['--join', (query.get('join') || '').toUpperCase()];
-    return ['--relay', online.relay.value, ...role];
+    // For tests of games that differ: neither side compares the data.
+    const check = query.has('no-data-check') ? ['--no-data-check'] : [];
+    return ['--relay', online.relay.value, ...role, ...check];
   }
 
   // Host or Join pressed: at once when the game has not started, else in a fresh page.
