@@ -29,6 +29,7 @@ constexpr std::size_t kMaxWords = 4;
 constexpr std::size_t kLongestWord = 64;
 constexpr int kConnectSliceMs = 50;
 constexpr unsigned short kNormalClose = 1000;
+constexpr unsigned short kOpen = 1;  // WebSocket.OPEN
 
 // clang-format off
 EM_JS(void, ShowRoomInPage, (const char* code), {
@@ -61,7 +62,10 @@ class RelayTransport : public Transport {
   bool AwaitPairing(bool host, net::ConnectWait& wait, std::string& error);
 
   void Send(const Bytes& message, bool) override {
-    if (closed_ || message.empty()) return;
+    // The relay may have begun closing before the page hears of it; the browser complains of a send then.
+    unsigned short state = 0;
+    emscripten_websocket_get_ready_state(socket_, &state);
+    if (closed_ || message.empty() || state != kOpen) return;
     emscripten_websocket_send_binary(socket_, const_cast<std::uint8_t*>(message.data()),
                                      static_cast<std::uint32_t>(message.size()));
     figures_.bytesSent += message.size();
