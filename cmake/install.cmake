@@ -32,11 +32,18 @@ set(GRAVLOK_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/gravlok)
 configure_file(dist/gravlok.metainfo.xml.in ${CMAKE_BINARY_DIR}/dist/${GRAVLOK_METAINFO} @ONLY)
 configure_file(dist/changelog.in ${CMAKE_BINARY_DIR}/dist/changelog @ONLY)
 
+# The man pages: their synopsis and option list come from the option table.
+foreach(program gravlok gravlok-headless)
+  configure_file(dist/${program}.6.in ${CMAKE_BINARY_DIR}/dist/${program}.6.in @ONLY)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/dist/${program}.6
+    COMMAND make-man-page ${program} ${CMAKE_BINARY_DIR}/dist/${program}.6.in ${CMAKE_BINARY_DIR}/dist/${program}.6
+    DEPENDS make-man-page ${CMAKE_BINARY_DIR}/dist/${program}.6.in
+    COMMENT "Making the man page of ${program}")
+endforeach()
+
 # Man pages and the changelog are installed compressed, as Debian wants them.
 set(GRAVLOK_COMPRESSED)
-foreach(page gravlok.6 gravlok-headless.6)
-  configure_file(dist/${page}.in ${CMAKE_BINARY_DIR}/dist/${page} @ONLY)
-endforeach()
 foreach(file gravlok.6 gravlok-headless.6 changelog)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/${file}.gz
     COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/dist/${file} > ${CMAKE_BINARY_DIR}/dist/${file}.gz

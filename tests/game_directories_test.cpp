@@ -6,6 +6,8 @@
 
 #include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
+#include "platform/common/screenshot.h"
+#include "platform/common/whole_file.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 
@@ -53,10 +55,34 @@ TEST(GameDirectories, TheFileSystemProbesSeeTheSetupAndTheData) {
   const fs::path game = MakeGameDir();
   const fs::path empty = fs::path(MakeGameDir()) / "empty";
   fs::create_directories(empty);
-  EXPECT_TRUE(platform::common::HoldsWritableSetup(game));
-  EXPECT_TRUE(platform::common::HoldsGameData(game));
-  EXPECT_FALSE(platform::common::HoldsWritableSetup(empty));
-  EXPECT_FALSE(platform::common::HoldsGameData(empty));
+  EXPECT_TRUE(platform::common::HoldsWritableSetup(game.string()));
+  EXPECT_TRUE(platform::common::HoldsGameData(game.string()));
+  EXPECT_FALSE(platform::common::HoldsWritableSetup(empty.string()));
+  EXPECT_FALSE(platform::common::HoldsGameData(empty.string()));
+#ifdef _WIN32
+  // The installer marks its setup.dat read-only; Wine running as root would still open it.
+  fs::permissions(game / "setup.dat", fs::perms::owner_read);
+  EXPECT_FALSE(platform::common::HoldsWritableSetup(game.string()));
+  fs::permissions(game / "setup.dat", fs::perms::owner_all);
+#endif
+}
+
+TEST(GameDirectories, AProfileFolderNamedBeyondAsciiKeepsTheSetupAndTheScreenshots) {
+  // Windows names the player's folder in UTF-8 (through SDL), as C:\Users\Zoë\AppData\Roaming\gravlok.
+  const std::string data = MakeGameDir();
+  const std::string user = data + "/Zo\xc3\xab/gravlok";
+  const fs::path folder = fs::path(data) / fs::path(u8"Zo\u00eb") / "gravlok";
+  std::string error;
+  ASSERT_TRUE(platform::common::PrepareUserDir({data, user}, error)) << error;
+  EXPECT_TRUE(fs::is_regular_file(folder / "setup.dat"));
+  EXPECT_TRUE(platform::common::HoldsWritableSetup(user));
+  ASSERT_TRUE(platform::common::ReplaceWholeFile(user + "/setup.dat", {'n', 'e', 'w'}));
+  EXPECT_EQ(platform::common::ReadWholeFile(user + "/setup.dat", 100), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  const std::string shot =
+      platform::common::SaveScreenshot(user, platform::Surface{}, platform::common::DacLevels{}, std::tm{});
+  ASSERT_FALSE(shot.empty());
+  EXPECT_TRUE(fs::is_regular_file(folder / fs::path(shot).filename()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3) << "setup.dat, pcx, the shot";
 }
 
 TEST(GameDirectories, TheFirstStartCopiesTheShippedSetupAndLaterStartsKeepTheUsers) {

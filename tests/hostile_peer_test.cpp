@@ -371,29 +371,28 @@ TEST(OnlineStart, AHostWithoutReadableSettingsSaysSoBeforeWaiting) {
 }
 
 TEST(OnlineStart, BadOnlineOptionsAreNamed) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--host", "abc"}, "bad port abc"},
-      {{"--host", "65536"}, "bad port 65536"},
-      {{"--join"}, "--join needs HOST[:PORT]"},
-      {{"--join", ":7735"}, "--join needs HOST[:PORT]"},
-      {{"--join", "there:x"}, "bad port in there:x"},
-      {{"--host", "--join", "there"}, "--host and --join go alone"},
+  using Given = std::vector<std::pair<std::string, std::string>>;  // each option with its value
+  const std::vector<std::pair<Given, std::string>> cases = {
+      {{{"--host", "abc"}}, "bad port abc"},
+      {{{"--host", "65536"}}, "bad port 65536"},
+      {{{"--join", ""}}, "--join needs HOST[:PORT]"},
+      {{{"--join", ":7735"}}, "--join needs HOST[:PORT]"},
+      {{{"--join", "there:x"}}, "bad port in there:x"},
+      {{{"--host", ""}, {"--join", "there"}}, "--host and --join go alone"},
   };
-  for (const auto& [arguments, message] : cases) {
+  for (const auto& [given, message] : cases) {
     OnlineOptions online;
     std::string error;
-    for (std::size_t i = 0; i < arguments.size() && error.empty(); ++i) {
-      EXPECT_TRUE(ParseOnlineOption(arguments, i, online, error)) << arguments[i];
+    for (std::size_t i = 0; i < given.size() && error.empty(); ++i) {
+      EXPECT_TRUE(ReadOnlineOption(given[i].first, given[i].second, online, error)) << given[i].first;
     }
-    EXPECT_EQ(error, message) << arguments[0];
+    EXPECT_EQ(error, message) << given[0].first;
   }
   OnlineOptions online;
   std::string error;
-  std::size_t i = 0;
-  ASSERT_TRUE(ParseOnlineOption({"--join", "there:1234"}, i, online, error));
+  ASSERT_TRUE(ReadOnlineOption("--join", "there:1234", online, error));
   EXPECT_EQ(error, "");
   EXPECT_EQ(online.address, "there");
   EXPECT_EQ(online.port, 1234);
 }
-
 }  // namespace

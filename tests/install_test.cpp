@@ -204,6 +204,26 @@ TEST_F(Installed, PlaysAMatchWithItsDataReadOnlyAndWritesOnlyToTheUser) {
   EXPECT_EQ(Listing(prefix), before);
 }
 
+TEST_F(Installed, TheHeadlessRunnerFindsItsDataAndTheUsersDirectoryAsTheGameDoes) {
+  const std::string runner = (prefix / "bin" / "gravlok-headless").string();
+  EXPECT_EQ(std::system((Quoted(runner) + " --version >" + Quoted(out / "version.txt")).c_str()), 0);
+  EXPECT_EQ(Text(out / "version.txt"), "gravlok-headless " GRAVLOK_VERSION "\n");
+  EXPECT_EQ(std::system((Quoted(runner) + " --help >" + Quoted(out / "help.txt")).c_str()), 0);
+  EXPECT_NE(Text(out / "help.txt").find("--script FILE"), std::string::npos);
+
+  const auto before = Listing(prefix);
+  const pid_t run = Start({runner, "--until", "3", "--trace", (out / "trace.txt").string()}, home, out / "errors.txt");
+  ASSERT_NE(run, 0);
+  EXPECT_EQ(Finish(run, std::chrono::seconds(60)), 3) << Text(out / "errors.txt");
+  const std::string trace = Text(out / "trace.txt");
+  EXPECT_NE(trace.find(" read data/standard.pal\n"), std::string::npos) << trace.substr(0, 400);
+  EXPECT_EQ(trace.find(" fatal "), std::string::npos) << trace.substr(trace.find(" fatal "), 200);
+  const fs::path user = home / ".local/share/gravlok";
+  EXPECT_EQ(Text(user / "setup.dat"), Text(data / "setup.dat"));
+  EXPECT_TRUE(fs::is_directory(user / "pcx"));
+  EXPECT_EQ(Listing(prefix), before);
+}
+
 }  // namespace
 
 namespace {

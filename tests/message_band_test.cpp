@@ -8,6 +8,10 @@
 
 namespace {
 
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::Surface;
+
 struct Band {
   int inked = 0;  // pixels in the ink's colour
   int firstRow = -1, lastRow = -1;  // of the band

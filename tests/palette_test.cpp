@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/game_state.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 

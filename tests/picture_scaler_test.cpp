@@ -7,6 +7,10 @@
 
 namespace {
 
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::Surface;
+
 using platform::sdl::AxisTaps;
 using platform::sdl::FitPicture;
 using platform::sdl::PictureArea;

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include "platform/common/file_system.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 
@@ -17,7 +20,7 @@ namespace {
 class PlatformFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("gravlok-files-" + std::to_string(::getpid()) + "-" +
+    dir = fs::temp_directory_path() / ("gravlok-files-" + std::to_string(platform::common::ProcessId()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "pcx");
@@ -33,7 +36,7 @@ class PlatformFiles : public ::testing::Test {
 
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(entry, dir));
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(entry, dir).generic_string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -58,7 +61,11 @@ TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
   EXPECT_EQ(*menu, (std::vector<std::uint8_t>{0xfd, 0, 0x1a}));
   ASSERT_TRUE(tank);
   EXPECT_EQ(*tank, Bytes("picture"));
+#ifdef _WIN32
+  EXPECT_TRUE(lowerCase) << "Windows finds a name whatever its case, as DOS did";
+#else
   EXPECT_FALSE(lowerCase);
+#endif
   EXPECT_FALSE(missing);
   EXPECT_FALSE(directory);
   EXPECT_EQ(TraceEvents(run.trace, "read"),
@@ -68,7 +75,7 @@ TEST_F(PlatformFiles, DosPathsNameFilesBelowTheGameDirectoryAsSpelled) {
 TEST_F(PlatformFiles, AReadStopsOneByteBeyondWhatTheCallerCanHold) {
   WriteGameFile(dir, "tanks/tank11.PIC", "picture");
   WriteGameFile(dir, "pcx/menuscn.pcx", "");
-  fs::resize_file(dir / "pcx/menuscn.pcx", std::uintmax_t{3} << 40);  // sparse: 3 TiB on no disk space
+  fs::resize_file(dir / "pcx/menuscn.pcx", kHugeFileBytes);
   std::optional<std::vector<std::uint8_t>> cut, whole, huge;
   Run([&] {
     cut = platform::ReadFile("tanks\\tank11.PIC", 3);
@@ -81,6 +88,37 @@ TEST_F(PlatformFiles, AReadStopsOneByteBeyondWhatTheCallerCanHold) {
   EXPECT_EQ(huge->size(), 65543u);
 }
 
+TEST_F(PlatformFiles, ADataFileComesFromTheDiskOncePerRunAndEveryReadIsTraced) {
+  WriteGameFile(dir, "tanks/tank11.PIC", "picture");
+  WriteGameFile(dir, "setup.dat", "settings");
+  std::optional<std::vector<std::uint8_t>> first, again, cut, longer, missing, appeared, written, setup;
+  GameRun run = Run([&] {
+    first = platform::ReadFile("tanks\\tank11.PIC", 3);
+    missing = platform::ReadFile("tanks\\tank12.PIC", 100);
+    WriteGameFile(dir, "tanks/tank11.PIC", "changed on disk");
+    WriteGameFile(dir, "tanks/tank12.PIC", "appeared");
+    again = platform::ReadFile("tanks\\tank11.PIC", 3);
+    cut = platform::ReadFile("tanks\\tank11.PIC", 1);
+    longer = platform::ReadFile("tanks\\tank11.PIC", 100);  // more than the first read held
+    appeared = platform::ReadFile("tanks\\tank12.PIC", 100);
+    platform::WriteFile("tanks\\tank11.PIC", Bytes("the game's own"));
+    written = platform::ReadFile("tanks\\tank11.PIC", 100);
+    WriteGameFile(dir, "setup.dat", "settings changed");
+    setup = platform::ReadFile("setup.dat", 100);
+  });
+  EXPECT_EQ(first, Bytes("pict"));
+  EXPECT_EQ(again, Bytes("pict"));
+  EXPECT_EQ(cut, Bytes("pi"));
+  EXPECT_EQ(longer, Bytes("changed on disk"));
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(appeared) << "a missing data file stays missing for the run";
+  EXPECT_EQ(written, Bytes("the game's own"));
+  EXPECT_EQ(setup, Bytes("settings changed")) << "setup.dat is the player's, read each time";
+  EXPECT_EQ(TraceEvents(run.trace, "read").size(), 8u);
+  EXPECT_EQ(Run([&] { first = platform::ReadFile("tanks\\tank12.PIC", 100); }).status, 0);
+  EXPECT_EQ(first, Bytes("appeared")) << "a new run reads the disk again";
+}
+
 TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   WriteGameFile(dir, "setup.dat", "old settings that are longer than the new ones\n");
   bool written = false;
@@ -91,6 +129,9 @@ TEST_F(PlatformFiles, WriteReplacesTheFileWhole) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"pcx", "setup.dat", "tanks"}));
 }
 
+// The process, link and program tests make their processes, links and scripts the POSIX
+// way; under Wine the runner's corpus sessions write every file and start the intro program.
+#ifndef _WIN32
 TEST_F(PlatformFiles, AStartRemovesTheTemporariesOfProcessesThatAreGone) {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
@@ -122,7 +163,7 @@ TEST_F(PlatformFiles, ALinkPlantedAtAWrittenNameLeavesItsTargetAlone) {
                                             "pcx/chgpwr.pcx"};
   std::vector<std::string> planted;
   for (const std::string& name : written) {
-    planted.push_back(name + ".tmp" + std::to_string(::getpid()));
+    planted.push_back(name + ".tmp" + std::to_string(platform::common::ProcessId()));
   }
   planted.push_back("session.replay");
   const auto plant = [&](std::size_t i) {
@@ -143,13 +184,15 @@ TEST_F(PlatformFiles, ALinkPlantedAtAWrittenNameLeavesItsTargetAlone) {
   }
   for (const std::string& name : written) {
     EXPECT_EQ(ReadGameFile(dir, name), Bytes("new " + name));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / (name + ".tmp" + std::to_string(::getpid())))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / (name + ".tmp" + std::to_string(platform::common::ProcessId())))));
   }
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "session.replay")));
   const std::vector<unsigned char> replay = ReadGameFile(dir, "session.replay");
   EXPECT_EQ(std::string(replay.begin(), replay.end()).rfind("# gravlok-replay 1\n", 0), 0u);
   fs::remove_all(outside);
 }
+
+#endif
 
 TEST_F(PlatformFiles, AWriteOverADirectoryFailsAndLeavesNoScraps) {
   fs::create_directories(dir / "setup.dat" / "inside");
@@ -194,6 +237,7 @@ TEST_F(PlatformFiles, ScratchPicturesStayInMemoryUntilTheRunEnds) {
   EXPECT_EQ(ReadGameFile(dir, "tempsave.pcx"), picture);
 }
 
+#ifndef _WIN32
 TEST_F(PlatformFiles, ProgramsRunFromTheGameDirectoryAndAMissingOneIsNoError) {
   WriteGameFile(dir, "intro.exe", "#!/bin/sh\npwd > ran.txt\nexit 7\n");
   fs::permissions(dir / "intro.exe", fs::perms::owner_all);
@@ -219,5 +263,6 @@ TEST_F(PlatformFiles, ProgramsRunFromTheGameDirectoryAndAMissingOneIsNoError) {
   std::vector<unsigned char> ran = ReadGameFile(dir, "ran.txt");
   EXPECT_EQ(fs::path(std::string(ran.begin(), ran.end() - 1)), fs::canonical(dir));
 }
+#endif
 
 }  // namespace

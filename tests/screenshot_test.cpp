@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include <unistd.h>
 
+#include "platform/common/file_system.h"
 #include "platform/common/screenshot.h"
 #include "support/game_fixture.h"
 #include "support/png_reader.h"
@@ -11,6 +11,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using platform::Surface;
 
 std::tm Moment() {
   std::tm local{};
@@ -42,15 +44,18 @@ TEST(Screenshot, SavesThePictureOnViewAt320By200AndNeverOverAnother) {
   dac[3] = {0, 0, 32};
   dac[4] = {63, 63, 63};
 
-  // A link planted at the temporary's name is replaced, never written through.
+  // A link planted at the temporary's name is replaced, never written through (Wine makes no links).
   WriteGameFile(dir.parent_path().string(), "victim", "keep me");
-  fs::create_symlink(dir.parent_path() / "victim", dir / (".screenshot.tmp" + std::to_string(::getpid())));
-  const std::string first = platform::common::SaveScreenshot(dir, video, dac, Moment());
+#ifndef _WIN32
+  fs::create_symlink(dir.parent_path() / "victim",
+                     dir / (".screenshot.tmp" + std::to_string(platform::common::ProcessId())));
+#endif
+  const std::string first = platform::common::SaveScreenshot(dir.string(), video, dac, Moment());
   const std::vector<unsigned char> victim = ReadGameFile(dir.parent_path().string(), "victim");
   EXPECT_EQ(std::string(victim.begin(), victim.end()), "keep me");
-  const std::string second = platform::common::SaveScreenshot(dir, video, dac, Moment());
-  EXPECT_EQ(first, (dir / "gravlok-2024-05-07-090503.png").string());
-  EXPECT_EQ(second, (dir / "gravlok-2024-05-07-090503-2.png").string());
+  const std::string second = platform::common::SaveScreenshot(dir.string(), video, dac, Moment());
+  EXPECT_EQ(first, dir.string() + "/gravlok-2024-05-07-090503.png");
+  EXPECT_EQ(second, dir.string() + "/gravlok-2024-05-07-090503-2.png");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "a temporary file was left";
 
   int width = 0, height = 0;

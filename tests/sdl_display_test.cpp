@@ -29,6 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::Surface;
+
 using namespace std::chrono_literals;
 
 // The real game in a fresh game directory, with the environment given.

@@ -107,9 +107,9 @@ TEST(Startup, AFileTooLargeForItsFormatStopsTheGameNamingIt) {
     std::uintmax_t size;
     const char* report;
   } cases[] = {
-      {"data/standard.pal", std::uintmax_t{3} << 40, "Illegal function call: data\\standard.pal"},
-      {"setup.dat", std::uintmax_t{3} << 40, "Illegal function call: setup.dat"},
-      {"pcx/menuscn.pcx", std::uintmax_t{3} << 40, "Illegal function call: pcx\\menuscn.pcx"},
+      {"data/standard.pal", kHugeFileBytes, "Illegal function call: data\\standard.pal"},
+      {"setup.dat", kHugeFileBytes, "Illegal function call: setup.dat"},
+      {"pcx/menuscn.pcx", kHugeFileBytes, "Illegal function call: pcx\\menuscn.pcx"},
       {"pcx/menuscn.pcx", 7 + 65535 + 1, "Illegal function call: pcx\\menuscn.pcx"},  // one byte too many
   };
   for (const Case& c : cases) {

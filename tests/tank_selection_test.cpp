@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -177,9 +179,12 @@ std::vector<std::uint8_t> PictureFile(int width, int height, int extraBody = 0, 
                                     static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8)};
   body.resize(body.size() + static_cast<std::size_t>(width * height), 9);
   body.resize(body.size() + static_cast<std::size_t>(extraBody), 0);
-  std::vector<std::uint8_t> file = {0xFD, 0, 0xA0, 0, 0, static_cast<std::uint8_t>(body.size()),
-                                    static_cast<std::uint8_t>(body.size() >> 8)};
-  file.insert(file.end(), body.begin(), body.end());
+  const std::uint8_t header[] = {0xFD, 0, 0xA0, 0, 0, static_cast<std::uint8_t>(body.size()),
+                                 static_cast<std::uint8_t>(body.size() >> 8)};
+  // Copied into place: an insert after the header trips a false GCC 12 bounds warning in optimised builds.
+  std::vector<std::uint8_t> file(std::size(header) + body.size());
+  std::copy(std::begin(header), std::end(header), file.begin());
+  std::copy(body.begin(), body.end(), file.begin() + static_cast<std::ptrdiff_t>(std::size(header)));
   return file;
 }
 
@@ -228,7 +233,7 @@ TEST(TankFiles, EachFaultNamesTheFileThatHoldsIt) {
     const char* what;
     std::string description;
     std::vector<std::uint8_t> picture;
-    const char* grown;  // made a sparse 3 TiB file after writing
+    const char* grown;  // made a huge sparse file after writing
     const char* report;
   } cases[] = {
       // 404 bytes of block, 400 reserved: the description's size is wrong
@@ -242,7 +247,7 @@ TEST(TankFiles, EachFaultNamesTheFileThatHoldsIt) {
     std::string dir = MakeGameDir();
     WriteGameFile(dir, "tanks/tank13.tpc", c.description);
     WriteGameFile(dir, "tanks/tank13.PIC", std::string(c.picture.begin(), c.picture.end()));
-    if (c.grown) std::filesystem::resize_file(std::filesystem::path(dir) / c.grown, std::uintmax_t{3} << 40);
+    if (c.grown) std::filesystem::resize_file(std::filesystem::path(dir) / c.grown, kHugeFileBytes);
     platform::headless::Options options;
     options.dir = dir;
     GameRun run = RunHeadless(options, [] { LoadTankPicture(1, 3, 2, 5); });

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-// A drawing surface: a 64 KiB window of which the first 64,000 bytes are the
-// 320 x 200 picture, so every address the game forms modulo 65,536 stays inside.
-inline constexpr int kSurfaceWindow = 65536;
-inline constexpr int kScreenWidth = 320;
-inline constexpr int kScreenHeight = 200;
-using Surface = std::array<std::uint8_t, kSurfaceWindow>;
+#include "platform/platform.h"
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::kSurfaceWindow;
+using platform::Surface;
 
 struct PlayerState {
   std::int16_t facing;  // 1 left, 2 right, 3 up, 4 down

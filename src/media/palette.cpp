@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frame/fatal_error.h"
+#include "frame/game_state.h"
 #include "frame/item_reader.h"
 #include "frame/numbers.h"
 #include "platform/platform.h"

@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/game_state.h"
-
 namespace platform {
+
+// A drawing surface: a 64 KiB window of which the first 64,000 bytes are the
+// 320 x 200 picture, so every address the game forms modulo 65,536 stays inside.
+inline constexpr int kSurfaceWindow = 65536;
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 200;
+using Surface = std::array<std::uint8_t, kSurfaceWindow>;
 
 // The display's frame buffer: the first 64,000 bytes are visible.
 Surface& VideoMemory();

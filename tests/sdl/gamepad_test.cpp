@@ -1,20 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
-#include "frame/game_state.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_gamepad.h"
 
 namespace {
+
+// The little of the game a pad needs: its bindings, whether a match runs, whether the computer plays.
+class FakeGame : public platform::GameView {
+ public:
+  platform::PlayPhase Phase() const override { return phase; }
+  std::string Binding(int player, int action) const override { return std::string(1, bindings[player][action - 1]); }
+  bool BoundTo(int, const std::string&, int) const override { return false; }
+  bool ComputerPlays() const override { return computer; }
+  const std::array<std::uint8_t, 8>& Glyph(unsigned char) const override { return blank; }
+
+  platform::PlayPhase phase = platform::PlayPhase::Menus;
+  std::string bindings[3] = {"", "adwsqrez", "46825-+0"};
+  bool computer = false;
+  std::array<std::uint8_t, 8> blank{};
+};
 
 // Virtual pads through SDL's own joystick layer: what the game gets from each press.
 class Gamepads : public ::testing::Test {
  protected:
   void SetUp() override {
-    game = GameState{};
-    for (int player = 1; player <= 2; ++player) {
-      std::memcpy(&game.KeyBindings[player][1], player == 1 ? "adwsqrez" : "46825-+0", 8);
-    }
+    platform::SetGameView(view);
     ASSERT_TRUE(platform::sdl::OpenGamepads());
   }
   void TearDown() override {
@@ -60,6 +72,7 @@ class Gamepads : public ::testing::Test {
     return keys;
   }
 
+  FakeGame view;
   std::vector<SDL_Joystick*> joysticks;
 };
 
@@ -80,12 +93,12 @@ TEST_F(Gamepads, EachButtonIsTheKeyOfItsPlayersBinding) {
   EXPECT_EQ(Tap(second, SDL_CONTROLLER_BUTTON_A), Keys{"5"});
   EXPECT_EQ(Tap(second, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), Keys{"+"});
   // A binding changed in the options is what the pad gives from then on.
-  game.KeyBindings[1][5] = 'k';
+  view.bindings[1][4] = 'k';
   EXPECT_EQ(Tap(first, SDL_CONTROLLER_BUTTON_A), Keys{"k"});
 }
 
 TEST_F(Gamepads, WithTheComputerOnTheFirstPadPlaysPlayerTwo) {
-  game.cpuLevel = 3;
+  view.computer = true;
   const int first = Plug();
   const int second = Plug();
   EXPECT_EQ(Tap(first, SDL_CONTROLLER_BUTTON_A), Keys{"5"});
@@ -94,10 +107,14 @@ TEST_F(Gamepads, WithTheComputerOnTheFirstPadPlaysPlayerTwo) {
 
 TEST_F(Gamepads, StartPausesInAMatchAndIsEnterElsewhere) {
   const int pad = Plug();
-  game.workFileName = "menuscn";
-  EXPECT_EQ(Tap(pad, SDL_CONTROLLER_BUTTON_START), Keys{"\r"});
-  game.workFileName = "tmpfight";
-  EXPECT_EQ(Tap(pad, SDL_CONTROLLER_BUTTON_START), Keys{"p"});
+  const std::pair<platform::PlayPhase, Keys> phases[] = {{platform::PlayPhase::Menus, {"\r"}},
+                                                         {platform::PlayPhase::Choosing, {"\r"}},
+                                                         {platform::PlayPhase::Fighting, {"p"}},
+                                                         {platform::PlayPhase::Paused, {"p"}}};
+  for (const auto& [phase, keys] : phases) {
+    view.phase = phase;
+    EXPECT_EQ(Tap(pad, SDL_CONTROLLER_BUTTON_START), keys) << static_cast<int>(phase);
+  }
   EXPECT_EQ(Tap(pad, SDL_CONTROLLER_BUTTON_BACK), Keys{"\x1b"});
 }
 

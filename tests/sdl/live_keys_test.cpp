@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_backend.h"
+#include "sdl/key_events.h"
 
 namespace {
 
@@ -11,23 +12,6 @@ using platform::machine::Time;
 using platform::machine::TimedKey;
 
 constexpr Time kFrame = kUnitsPerSecond / 35;
-
-SDL_Event Key(Uint32 type, SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.scancode = code;
-  event.key.keysym.sym = sym;
-  event.key.keysym.mod = mod;
-  event.key.repeat = repeat;
-  return event;
-}
-
-SDL_Event Text(const char* text) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
-  return event;
-}
 
 // The keys the source gives at each frame from `from` to `to`.
 std::vector<TimedKey> Frames(platform::sdl::LiveKeys& keys, Time from, Time to) {
@@ -44,18 +28,18 @@ TEST(LiveKeys, KeyEventsBecomeTheGamesKeyStrings) {
   platform::sdl::WallPacer pacer;
   platform::sdl::LiveKeys keys(pacer);
   const std::string left(std::string(1, '\0') + 'K');
-  keys.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a));
-  keys.HandleKeyEvent(Text("a"));
-  keys.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_NONE, 1));  // the window system's repeat
-  keys.HandleKeyEvent(Text("a"));
-  keys.HandleKeyEvent(Key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a));
-  keys.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM));
-  keys.HandleKeyEvent(Text("4"));  // the keypad's text is not a second key
-  keys.HandleKeyEvent(Key(SDL_KEYUP, SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM));
-  keys.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_KP_4, SDLK_KP_4));  // Num Lock off: the arrow
-  keys.HandleKeyEvent(Key(SDL_KEYUP, SDL_SCANCODE_KP_4, SDLK_KP_4));
-  keys.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN));
-  keys.HandleKeyEvent(Key(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN));
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a));
+  keys.HandleKeyEvent(TextEvent("a"));
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_NONE, 1));  // the window system's repeat
+  keys.HandleKeyEvent(TextEvent("a"));
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a));
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM));
+  keys.HandleKeyEvent(TextEvent("4"));  // the keypad's text is not a second key
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM));
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_4, SDLK_KP_4));  // Num Lock off: the arrow
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_KP_4, SDLK_KP_4));
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN));
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN));
   std::vector<TimedKey> entered;
   keys.Collect(kFrame, entered);
   std::vector<std::string> strings;
@@ -70,12 +54,12 @@ TEST(LiveKeys, KeyEventsBecomeTheGamesKeyStrings) {
 TEST(LiveKeys, TwoHeldKeysBothKeepRepeating) {
   platform::sdl::WallPacer pacer;
   platform::sdl::LiveKeys alone(pacer), both(pacer);
-  alone.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d));
-  alone.HandleKeyEvent(Text("d"));
-  both.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d));
-  both.HandleKeyEvent(Text("d"));
+  alone.HandleKeyEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d));
+  alone.HandleKeyEvent(TextEvent("d"));
+  both.HandleKeyEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d));
+  both.HandleKeyEvent(TextEvent("d"));
   std::vector<TimedKey> first = Frames(both, kFrame, 10 * kFrame);
-  both.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM));
+  both.HandleKeyEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM));
   std::vector<TimedKey> rest = Frames(both, 10 * kFrame, 3 * kUnitsPerSecond);
   const std::vector<TimedKey> single = Frames(alone, kFrame, 3 * kUnitsPerSecond);
   // Over the last two seconds each held key repeats on its own frames, 17.5 times a second.
@@ -99,9 +83,9 @@ TEST(LiveKeys, EachPressIsToldOnceWhenItsKeyHasEnteredTheGame) {
   platform::sdl::WallPacer pacer;
   platform::sdl::LiveKeys keys(pacer);
   const Time delay = 2 * kFrame;
-  keys.HandleKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q));
-  keys.HandleKeyEvent(Text("q"));
-  keys.HandleKeyEvent(Key(SDL_KEYUP, SDL_SCANCODE_Q, SDLK_q));
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q));
+  keys.HandleKeyEvent(TextEvent("q"));
+  keys.HandleKeyEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_Q, SDLK_q));
   Frames(keys, kFrame, 2 * kFrame);  // taken at the first frame
   EXPECT_TRUE(keys.TakeKeyToScreenTimes(2 * kFrame - delay).empty()) << "not yet in the game";
   EXPECT_EQ(keys.TakeKeyToScreenTimes(3 * kFrame - delay).size(), 1u);

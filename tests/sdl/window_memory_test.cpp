@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include <unistd.h>
+#include "platform/common/file_system.h"
 
 #include "platform/sdl/sdl_window_memory.h"
 
@@ -40,10 +40,10 @@ TEST(WindowMemory, AResizedWindowIsSavedAndFullScreenKeepsTheWindowedSize) {
   EXPECT_EQ(remembered.height, 480);
   EXPECT_TRUE(remembered.fullscreen);
 
-  const fs::path dir = fs::temp_directory_path() / ("gravlok-window-" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("gravlok-window-" + std::to_string(platform::common::ProcessId()));
   fs::create_directories(dir);
-  EXPECT_TRUE(platform::sdl::SaveRememberedWindow(window, dir));
-  EXPECT_EQ(platform::common::LoadWindowSettings(dir), remembered);
+  EXPECT_TRUE(platform::sdl::SaveRememberedWindow(window, dir.string()));
+  EXPECT_EQ(platform::common::LoadWindowSettings(dir.string()), remembered);
   fs::remove_all(dir);
   SDL_DestroyWindow(window);
   SDL_Quit();

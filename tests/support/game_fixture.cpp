@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include <unistd.h>
+#include "platform/common/file_system.h"
 
 #include "frame/startup.h"
 
@@ -34,7 +34,7 @@ GameDirs& MadeGameDirs() {
 std::string MakeGameDir() {
   static std::atomic<int> counter{0};
   fs::path dir = fs::temp_directory_path() /
-                 ("gravlok-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                 ("gravlok-test-" + std::to_string(platform::common::ProcessId()) + "-" + std::to_string(counter++));
   fs::remove_all(dir);
   MadeGameDirs().made.push_back(dir);
   fs::create_directories(dir);
@@ -81,13 +81,13 @@ std::vector<std::string> TraceEvents(const std::vector<std::string>& trace, cons
 
 double TraceTime(const std::string& line) { return std::strtod(line.c_str(), nullptr); }
 
-std::vector<unsigned char> ReadGameFile(const std::string& dir, const std::string& relativePath) {
-  std::ifstream in(fs::path(dir) / relativePath, std::ios::binary);
+std::vector<unsigned char> ReadGameFile(const std::filesystem::path& dir, const std::string& relativePath) {
+  std::ifstream in(dir / relativePath, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteGameFile(const std::string& dir, const std::string& relativePath, const std::string& content) {
-  fs::path path = fs::path(dir) / relativePath;
+void WriteGameFile(const std::filesystem::path& dir, const std::string& relativePath, const std::string& content) {
+  fs::path path = dir / relativePath;
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << content;
 }

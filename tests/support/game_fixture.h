@@ -2,6 +2,8 @@
 // Drives the real game on the headless backend in a fresh copy of the built
 // game directory, and reads back what a player would see, hear and keep.
 
+#include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,5 +32,13 @@ std::vector<std::string> TraceEvents(const std::vector<std::string>& trace, cons
 double TraceTime(const std::string& line);
 
 // The bytes of a file in a game directory, empty when it is missing.
-std::vector<unsigned char> ReadGameFile(const std::string& dir, const std::string& relativePath);
-void WriteGameFile(const std::string& dir, const std::string& relativePath, const std::string& content);
+// A size far beyond any file the game reads, made sparse so it takes no disk space.
+// Wine refuses a file of terabytes.
+#ifdef _WIN32
+inline constexpr std::uintmax_t kHugeFileBytes = std::uintmax_t{5} << 30;
+#else
+inline constexpr std::uintmax_t kHugeFileBytes = std::uintmax_t{3} << 40;
+#endif
+
+std::vector<unsigned char> ReadGameFile(const std::filesystem::path& dir, const std::string& relativePath);
+void WriteGameFile(const std::filesystem::path& dir, const std::string& relativePath, const std::string& content);

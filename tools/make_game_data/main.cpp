@@ -1,5 +1,5 @@
 // make-game-data: writes every file the game reads into the game directory.
-//   make-game-data --out DIR [--preview DIR] [--icons DIR]
+//   make-game-data --out DIR [--preview DIR] [--icons DIR] [--windows-icon FILE]
 
 #include <cstdio>
 #include <filesystem>
@@ -39,14 +39,16 @@ int main(int argc, char** argv) {
   std::string out;
   std::string preview;
   std::string icons;
+  std::string windowsIcon;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--out") out = argv[i + 1];
     else if (option == "--preview") preview = argv[i + 1];
     else if (option == "--icons") icons = argv[i + 1];
+    else if (option == "--windows-icon") windowsIcon = argv[i + 1];
     else ToolFailure("unknown option " + option);
   }
-  if (out.empty()) ToolFailure("usage: make-game-data --out DIR [--preview DIR] [--icons DIR]");
+  if (out.empty()) ToolFailure("usage: make-game-data --out DIR [--preview DIR] [--icons DIR] [--windows-icon FILE]");
 
   ArtKit art{BuildGlyphs(GRAVLOK_ART_DIR), BuildTanks(GRAVLOK_ART_DIR), BuildIcons(GRAVLOK_ART_DIR)};
 
@@ -88,5 +90,6 @@ int main(int argc, char** argv) {
   }
   if (!preview.empty()) WriteScenePreviews(out, preview);
   if (!icons.empty()) WriteDesktopIcons(icons, art.tanks[0]);
+  if (!windowsIcon.empty()) WriteWindowsIcon(windowsIcon, art.tanks[0]);
   return 0;
 }

@@ -55,4 +55,15 @@ std::string OptionsNotKeptNotice(const std::string& reason);
 inline constexpr char kOptionsNotKeptBand[] = "Your options will not be saved";
 std::string OptionsNotKeptClosing();
 
+// The facts for a program without SDL, which finds the others for the window.
+// The running program's own directory (UTF-8); empty when it cannot be told.
+std::string ExecutableDir();
+// The user's own directory for the game ($XDG_DATA_HOME/gravlok, else
+// ~/.local/share/gravlok; %APPDATA%\gravlok on Windows); empty without a home.
+std::string UserDataDir();
+
+// The directories as a program started from its own place finds them: its
+// data dataFromBin away from it when installed.
+GameDirectories FindGameDirectories(const std::string& dirOption, const std::string& dataFromBin);
+
 }  // namespace platform::common

@@ -1,20 +1,12 @@
 #include "platform/common/game_files.h"
 
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <optional>
-#include <cstring>
 #include <iostream>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
 
 #include "platform/common/file_system.h"
 #include "platform/common/whole_file.h"
-
-extern char** environ;
 
 namespace platform::common {
 namespace {
@@ -79,44 +71,27 @@ bool WriteGameFile(const std::string& dosPath, const std::vector<std::uint8_t>& 
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
-  const std::filesystem::path target = path;
+  const std::filesystem::path target = Utf8Path(path);
+  const std::u8string targetUtf8 = target.filename().u8string();
+  const std::string targetName(targetUtf8.begin(), targetUtf8.end());
+  const std::string folder = path.substr(0, path.size() - targetName.size());
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-    const std::optional<long> owner = TemporaryOwner(entry.path().filename().string(), target.filename().string());
+    const std::u8string found = entry.path().filename().u8string();
+    const std::string name(found.begin(), found.end());
+    const std::optional<long> owner = TemporaryOwner(name, targetName);
     // This process writes nothing before it has started: a temporary under its
     // number is an earlier process's.
-    if (owner && (*owner == ProcessId() || !ProcessRuns(*owner))) RemoveName(entry.path().string());
+    if (owner && (*owner == ProcessId() || !ProcessRuns(*owner))) RemoveName(folder + name);
   }
 }
 
-#ifdef __EMSCRIPTEN__
-// A page starts no programs of its own: the game goes on as without one.
-std::string RunGameProgram(const std::string&) { return "missing"; }
-#else
 std::string RunGameProgram(const std::string& dosPath) {
   const std::string program = DiskPath(dosPath);
-  const std::string path = "./" + program;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, dataDir.c_str());
-  std::vector<char> name(program.begin(), program.end());
-  name.push_back('\0');
-  char* argv[] = {name.data(), nullptr};
-  pid_t pid = 0;
-  const int failure = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failure != 0) {
-    // A missing program is a game without one; only other failures say why.
-    if (failure != ENOENT) std::cerr << "Cannot start " << program << ": " << std::strerror(failure) << "\n";
-    return "missing";
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return "missing";
-  }
-  if (WIFEXITED(status)) return std::to_string(WEXITSTATUS(status));
-  return std::to_string(128 + WTERMSIG(status));
+  const ProgramRun run = RunProgramIn(dataDir, program);
+  // A missing program is a game without one; only other failures say why.
+  if (!run.started && !run.missing) std::cerr << "Cannot start " << program << ": " << run.failure << "\n";
+  return run.started ? std::to_string(run.status) : "missing";
 }
-#endif
 
 }  // namespace platform::common

@@ -11,6 +11,7 @@
 #include "platform/common/machine_files.h"
 #include "platform/common/machine_trace.h"
 #include "platform/common/replay.h"
+#include "platform/common/file_system.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -376,7 +377,7 @@ void Reset() { state = Machine{}; }
 const std::vector<std::string>& Trace() { return state.trace; }
 
 void WriteTrace(const std::string& file) {
-  std::ofstream out(file, std::ios::binary);
+  std::ofstream out(platform::common::Utf8Path(file), std::ios::binary);
   for (const std::string& line : state.trace) out << line << "\n";
   if (!out) std::cerr << "Cannot write " << file << "\n";
 }

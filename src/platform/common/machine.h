@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/game_state.h"
+#include "platform/platform.h"
 #include "platform/common/png_file.h"
 
 namespace platform::machine {

@@ -15,9 +15,18 @@ constexpr const char* kSetupFile = "setup.dat";
 // A picture copy passes through memory; the game copies 64 KiB ones.
 constexpr std::size_t kMaxCopyBytes = std::size_t{16} << 20;
 
+// A data file as first read: its bytes, cut one byte beyond the limit it was read with.
+struct DataRead {
+  std::optional<std::vector<std::uint8_t>> bytes;
+  std::size_t limit = 0;
+};
+
 struct Files {
   // The scratch pictures written in this run, by their path below the game directory.
   std::map<std::string, std::vector<std::uint8_t>> scratch;
+  // The data files read in this run: the game reads some hundreds of times a second, and
+  // a disk read costs a frame's time under a slow file layer such as Wine's.
+  std::map<std::string, DataRead> data;
   // setup.dat held in memory, for a run that must not touch the user's.
   std::optional<std::vector<std::uint8_t>> setup;
   bool setupInMemory = false;
@@ -59,7 +68,13 @@ std::optional<std::vector<std::uint8_t>> Load(const std::string& path, std::size
   // A scratch picture not yet written in this run is whatever lies on disk.
   if (const auto found = files.scratch.find(path); found != files.scratch.end()) return capped(found->second);
   if (files.setupInMemory && path == kSetupFile) return capped(files.setup);
-  return common::ReadGameFile(path, maxBytes);
+  if (path == kSetupFile) return common::ReadGameFile(path, maxBytes);
+  // A larger limit than the first read's may find more: that read is done again.
+  const auto known = files.data.find(path);
+  if (known != files.data.end() && maxBytes <= known->second.limit) return capped(known->second.bytes);
+  DataRead& read = files.data[path];
+  read = {common::ReadGameFile(path, maxBytes), maxBytes};
+  return read.bytes;
 }
 
 bool Store(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -71,6 +86,7 @@ bool Store(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     files.setup = bytes;
     return true;
   }
+  files.data.erase(path);
   return common::WriteGameFile(path, bytes);
 }
 

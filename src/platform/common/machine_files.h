@@ -1,6 +1,7 @@
 #pragma once
 // The machine's file layer: setup.dat on disk (or in memory for a replay), the
-// scratch pictures in memory for the run, written out once at its end.
+// scratch pictures in memory for the run, written out once at its end, and the
+// data files read from the disk once per run (the trace still shows every read).
 
 #include <cstdint>
 #include <optional>

@@ -5,6 +5,8 @@
 
 #include <png.h>
 
+#include "platform/common/file_system.h"
+
 namespace platform::common {
 
 namespace {
@@ -40,7 +42,7 @@ bool WritePixels(std::FILE* file, int width, int height, int channels, const std
 }
 
 bool WritePixels(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenFile(path, "wb");
   if (file == nullptr) return false;
   const bool written = WritePixels(file, width, height, channels, pixels);
   return std::fclose(file) == 0 && written;

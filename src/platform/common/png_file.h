@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/game_state.h"
+#include "platform/platform.h"
 
 namespace platform::common {
 
@@ -19,8 +19,11 @@ inline std::uint8_t EightBitLevel(std::uint8_t level) {
   return static_cast<std::uint8_t>((level << 2) | (level >> 4));
 }
 
-// The visible 320 x 200 picture as RGB bytes, row by row.
-std::vector<std::uint8_t> DisplayRgb(const Surface& video, const DacLevels& dac);
+// The visible 320 x 200 picture as RGB bytes, row by row; with 4 bytes a
+// pixel, each has a fourth byte of 255 for its opacity.
+std::vector<std::uint8_t> DisplayRgb(const Surface& video, const DacLevels& dac, int bytesPerPixel = 3);
+// The same into pixels, whose memory is kept for the next picture.
+void DisplayRgb(const Surface& video, const DacLevels& dac, int bytesPerPixel, std::vector<std::uint8_t>& pixels);
 
 // Writes width x height RGB bytes (row by row) as an 8-bit RGB PNG; false when it cannot.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);

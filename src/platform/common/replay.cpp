@@ -15,6 +15,7 @@
 #include "platform/common/file_system.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
+#include "platform/common/file_system.h"
 
 namespace platform::common {
 namespace {
@@ -78,10 +79,10 @@ std::string DataHash() {
   std::vector<std::string> paths;
   std::error_code error;
   for (const char* folder : kDataFolders) {
-    const fs::path root = fs::path(DataDir()) / folder;
+    const fs::path root = Utf8Path(DataDir()) / folder;
     for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
       if (!it->is_regular_file(error)) continue;
-      const std::string path = fs::relative(it->path(), DataDir(), error).generic_string();
+      const std::string path = fs::relative(it->path(), Utf8Path(DataDir()), error).generic_string();
       if (!IsScratchFile(path)) paths.push_back(path);
     }
     error.clear();
@@ -93,7 +94,7 @@ std::string DataHash() {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(path, kMaxHashedBytes);
     hash = Fnv(hash, path);
     if (bytes) hash = Fnv(hash, bytes->data(), bytes->size());
-    hash = Fnv(hash, std::to_string(fs::file_size(fs::path(DataDir()) / path, error)));
+    hash = Fnv(hash, std::to_string(fs::file_size(Utf8Path(DataDir()) / path, error)));
   }
   return Hex(hash);
 }

@@ -5,96 +5,62 @@
 
 #include "frame/platform_view.h"
 #include "frame/startup.h"
+#include "platform/common/file_system.h"
 #include "platform/common/game_directories.h"
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
+#include "platform/common/option_table.h"
 #include "platform/common/replay.h"
 #include "platform/common/whole_file.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_command_line.h"
 #include "platform/net/online.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: gravlok-headless [--dir DIR] [--data DIR] [--user DIR] [--script FILE] [--clock S] [--until S]"
-    " [--trace FILE] [--snap T=FILE]... [--snap-exit FILE] [--record FILE] [--replay FILE]"
-    " [--host [PORT] | --join HOST[:PORT]] [--relay [URL] (--host | --join CODE)] [--no-data-check] [--realtime]";
 // How long a host waits for its guest, and a guest for its host.
 constexpr double kConnectSeconds = 30;
 
 int BadCommandLine(const std::string& message) {
-  std::cerr << "gravlok-headless: " << message << "\n" << kUsage << "\n";
+  std::cerr << "gravlok-headless: " << message << "\n"
+            << platform::common::UsageLine(platform::common::Program::Headless) << "\n";
   return 2;
 }
-
-
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::SetGameView(GameStateView());
-  platform::headless::Options options;
-  std::string replayFile;
-  bool untilGiven = false;
-  platform::net::OnlineOptions online;
-  const std::vector<std::string> arguments(argv, argv + argc);
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string option = arguments[i];
-    std::string onlineError;
-    if (platform::net::ParseOnlineOption(arguments, i, online, onlineError)) {
-      if (!onlineError.empty()) return BadCommandLine(onlineError);
-      continue;
-    }
-    if (option == "--realtime") {
-      options.realtime = true;
-      continue;
-    }
-    if (option != "--dir" && option != "--data" && option != "--user" && option != "--script" &&
-        option != "--clock" && option != "--until" && option != "--trace" && option != "--snap" &&
-        option != "--snap-exit" && option != "--record" && option != "--replay") {
-      return BadCommandLine("unknown option " + option);
-    }
-    if (i + 1 >= arguments.size()) return BadCommandLine(option + " needs a value");
-    const std::string value = arguments[++i];
-    if (option == "--dir") {
-      options.dir = value;
-    } else if (option == "--data") {
-      options.dataDir = value;
-    } else if (option == "--user") {
-      options.userDir = value;
-    } else if (option == "--script") {
-      std::string why;
-      if (!platform::common::ReadTextFile(value, options.script, why)) {
-        return BadCommandLine("cannot read the script " + value + ": " + why);
-      }
-    } else if (option == "--clock") {
-      if (!platform::common::ParseSeconds(value, options.clock)) return BadCommandLine("bad --clock " + value);
-    } else if (option == "--until") {
-      if (!platform::common::ParseSeconds(value, options.until)) return BadCommandLine("bad --until " + value);
-      untilGiven = true;
-    } else if (option == "--record") {
-      options.recordFile = value;
-    } else if (option == "--replay") {
-      replayFile = value;
-    } else if (option == "--trace") {
-      options.traceFile = value;
-    } else if (option == "--snap") {
-      const std::size_t equals = value.find('=');
-      double time = 0;
-      if (equals == std::string::npos || equals + 1 == value.size() ||
-          !platform::common::ParseSeconds(value.substr(0, equals), time)) {
-        return BadCommandLine("bad --snap " + value + " (want T=FILE)");
-      }
-      options.snaps.emplace_back(time, value.substr(equals + 1));
-    } else {
-      options.snapExit = value;
-    }
+  using Action = platform::headless::CommandLine::Action;
+  const std::vector<std::string> arguments = platform::common::Utf8Arguments(argc, argv);
+  platform::headless::CommandLine line =
+      platform::headless::ParseCommandLine({arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end()});
+  switch (line.action) {
+    case Action::Bad: return BadCommandLine(line.error);
+    case Action::Help:
+      std::cout << platform::common::HelpText(platform::common::Program::Headless);
+      return 0;
+    case Action::Version:
+      std::cout << "gravlok-headless " << GRAVLOK_VERSION << "\n";
+      return 0;
+    case Action::Run: break;
   }
+  platform::headless::Options& options = line.options;
+  if (!line.dirsGiven) {
+    // Run as the window game runs: the installed data and the user's directory, or portable beside the program.
+    const platform::common::GameDirectories dirs = platform::common::FindGameDirectories("", GRAVLOK_DATA_FROM_BIN);
+    options.dataDir = dirs.data;
+    options.userDir = dirs.user;
+    std::string notReady;  // a user directory that cannot be written is told below
+    platform::common::PrepareUserDir(dirs, notReady);
+  }
+  const std::string& replayFile = line.replayFile;
+  const platform::net::OnlineOptions& online = line.online;
   std::string error;
-  if (!platform::headless::ParseScript(options.script, error)) return BadCommandLine(error);
-  if (!replayFile.empty() && online.role != platform::net::OnlineOptions::Role::None) {
-    return BadCommandLine("a replay is played alone");
+  if (!line.scriptFile.empty() && !platform::common::ReadTextFile(line.scriptFile, options.script, error)) {
+    return BadCommandLine("cannot read the script " + line.scriptFile + ": " + error);
   }
+  if (!platform::headless::ParseScript(options.script, error)) return BadCommandLine(error);
   if (!replayFile.empty()) {
     std::string text;
     if (!platform::common::ReadTextFile(replayFile, text, error)) {
@@ -107,7 +73,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     // A replay plays to its own end unless told otherwise.
-    if (!untilGiven) options.until = 1e9;
+    if (!line.untilGiven) options.until = 1e9;
   }
   std::string notKept;
   if (replayFile.empty() &&

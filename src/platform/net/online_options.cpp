@@ -13,16 +13,13 @@ bool ParsePort(const std::string& text, int& port) {
 
 }  // namespace
 
-bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i, OnlineOptions& online,
-                       std::string& error) {
-  const std::string& option = arguments[i];
+bool ReadOnlineOption(const std::string& option, const std::string& value, OnlineOptions& online, std::string& error) {
   if (option == "--no-data-check") {
     online.compareData = false;
     return true;
   }
   if (option == "--relay") {
-    online.relay = GRAVLOK_DEFAULT_RELAY;
-    if (i + 1 < arguments.size() && arguments[i + 1].rfind('-', 0) != 0) online.relay = arguments[++i];
+    online.relay = value.empty() ? GRAVLOK_DEFAULT_RELAY : value;
     RelayUrl url;
     if (online.relay.empty()) {
       error = "--relay needs a URL, ws://HOST:PORT or wss://HOST";
@@ -38,17 +35,10 @@ bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i
   }
   if (option == "--host") {
     online.role = OnlineOptions::Role::Host;
-    if (i + 1 < arguments.size() && arguments[i + 1].rfind('-', 0) != 0 && !ParsePort(arguments[++i], online.port)) {
-      error = "bad port " + arguments[i];
-    }
+    if (!value.empty() && !ParsePort(value, online.port)) error = "bad port " + value;
     return true;
   }
   online.role = OnlineOptions::Role::Guest;
-  if (i + 1 >= arguments.size()) {
-    error = "--join needs HOST[:PORT]";
-    return true;
-  }
-  const std::string& value = arguments[++i];
   const std::size_t colon = value.rfind(':');
   online.address = value.substr(0, colon);
   if (colon != std::string::npos && !ParsePort(value.substr(colon + 1), online.port)) error = "bad port in " + value;

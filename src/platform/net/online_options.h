@@ -1,9 +1,7 @@
 #pragma once
 // How a player asked to play online, from the command line.
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
 namespace platform::net {
 
@@ -18,9 +16,10 @@ struct OnlineOptions {
   std::string relay;  // ws:// or wss:// URL: play through it; empty: direct
 };
 
-// Reads "--host [PORT]", "--join HOST[:PORT]", "--relay [URL]" or "--no-data-check" at arguments[i],
-// moving i past its values; false when it is none of them. A bad value leaves error set.
-bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i, OnlineOptions& online,
-                       std::string& error);
+// Takes an online option read from the command line ("--host" with its port or
+// none, "--join" with HOST[:PORT] or a room code, "--relay" with its URL or
+// none, "--no-data-check"); false when it is none of
+// them. A bad value leaves error set.
+bool ReadOnlineOption(const std::string& option, const std::string& value, OnlineOptions& online, std::string& error);
 
 }  // namespace platform::net

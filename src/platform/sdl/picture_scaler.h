@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/game_state.h"
+#include "platform/platform.h"
 #include "platform/common/png_file.h"
 
 namespace platform::sdl {

@@ -5,6 +5,7 @@
 
 #include "platform/common/game_files.h"
 #include "platform/common/screenshot.h"
+#include "platform/common/file_system.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_gamepad.h"
 
@@ -19,9 +20,7 @@ void SaveScreenshot() {
   common::DacLevels dac{};
   for (int c = 0; c < 256; ++c) ReadDac(c, dac[c][0], dac[c][1], dac[c][2]);
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::string path = common::SaveScreenshot(common::UserDir(), VideoMemory(), dac, local);
+  const std::string path = common::SaveScreenshot(common::UserDir(), VideoMemory(), dac, common::LocalTime(now));
   if (path.empty()) std::cerr << "Cannot save a screenshot in " << common::UserDir() << "\n";
 }
 
@@ -63,7 +62,7 @@ void HandleEvent(const SDL_Event& event) {
         if (event.key.repeat == 0) ToggleFullscreen();
         return;
       }
-      if (event.key.keysym.sym == SDLK_F12) {
+      if (WindowKey(event.key.keysym) == common::kScreenshotKey) {
         if (event.key.repeat == 0) SaveScreenshot();
         return;
       }

@@ -4,12 +4,14 @@
 // virtual time to the wall clock. All of it is thin: the machine is common.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "platform/common/held_keys.h"
+#include "platform/common/key_table.h"
 #include "platform/common/machine.h"
 #include "platform/common/wall_anchor.h"
 #include "platform/sdl/sdl_display.h"
@@ -27,6 +29,9 @@ void PlayTone(int hertz, int soundingUnits, int silentUnits);
 
 // Handles one event: window changes, the end, and keys for the live keyboard when there is one.
 void HandleEvent(const SDL_Event& event);
+
+// What a key means to the game, before Num Lock has its say; none for a key that gives text.
+std::optional<common::Key> WindowKey(const SDL_Keysym& keysym);
 
 class LiveKeys;
 // Where key events go; none for a replay, whose keys come from its file.

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "frame/game_state.h"
+#include "platform/platform.h"
 #include "platform/common/png_file.h"
 #include "platform/sdl/sdl_command_line.h"
 

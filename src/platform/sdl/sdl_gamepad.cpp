@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 
-#include "frame/game_state.h"
+#include "platform/common/key_table.h"
+#include "platform/platform.h"
 
 namespace platform::sdl {
 namespace {
@@ -24,10 +26,12 @@ struct Pad {
 // In arrival order: a pad that goes leaves its place to the next.
 std::vector<Pad> pads;
 
-// The match runs on its scratch battlefield; the menus and selections on other pictures.
-bool InMatch() { return game.workFileName == "tmpfight"; }
+bool InMatch() {
+  const PlayPhase phase = Game().Phase();
+  return phase == PlayPhase::Fighting || phase == PlayPhase::Paused;
+}
 
-bool ComputerOn() { return game.cpuLevel > 0; }
+bool ComputerOn() { return Game().ComputerPlays(); }
 
 bool IsDirection(PadAction action) {
   return action == PadAction::Left || action == PadAction::Right || action == PadAction::Up || action == PadAction::Down;
@@ -122,8 +126,8 @@ int PadPlayer(int order, bool computerOn) {
 
 std::string PadKey(int player, PadAction action, bool inMatch) {
   switch (action) {
-    case PadAction::Start: return inMatch ? "p" : "\r";
-    case PadAction::Back: return "\x1b";
+    case PadAction::Start: return inMatch ? "p" : common::GameKey(common::Key::Enter, true);
+    case PadAction::Back: return common::GameKey(common::Key::Escape, true);
     case PadAction::None: return {};
     default: break;
   }
@@ -131,8 +135,8 @@ std::string PadKey(int player, PadAction action, bool inMatch) {
   // The order of the binding actions: left, right, up, down, shoot, weapon down, weapon up, special.
   constexpr PadAction kBound[] = {PadAction::Left,  PadAction::Right,      PadAction::Up,       PadAction::Down,
                                   PadAction::Shoot, PadAction::WeaponDown, PadAction::WeaponUp, PadAction::Special};
-  for (int binding = 1; binding < kActions; ++binding) {
-    if (kBound[binding - 1] == action) return BindingKey(player, binding);
+  for (std::size_t i = 0; i < std::size(kBound); ++i) {
+    if (kBound[i] == action) return Game().Binding(player, static_cast<int>(i) + 1);
   }
   return {};
 }

@@ -21,7 +21,7 @@ enum class PadAction { None, Left, Right, Up, Down, Shoot, WeaponDown, WeaponUp,
 PadAction ButtonAction(Uint8 button);
 // The player of the pad that came first (order 0) or second (order 1); 0 for any further pad.
 int PadPlayer(int order, bool computerOn);
-// The key string of an action for a player, read from the shared game state now.
+// The key string of an action for a player, from the bindings the game has now.
 std::string PadKey(int player, PadAction action, bool inMatch);
 
 // Starts the controller part of SDL; pads already plugged in then arrive as events.

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/sdl/sdl_gamepad.h"
 
@@ -9,53 +10,30 @@ namespace {
 
 using machine::Time;
 
-std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+using common::Key;
 
-// The key string of a key that gives no text: control, cursor, editing and function keys.
-std::string KeyWithoutText(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
-    case SDLK_UP: return Extended('H');
-    case SDLK_DOWN: return Extended('P');
-    case SDLK_LEFT: return Extended('K');
-    case SDLK_RIGHT: return Extended('M');
-    case SDLK_HOME: return Extended('G');
-    case SDLK_END: return Extended('O');
-    case SDLK_PAGEUP: return Extended('I');
-    case SDLK_PAGEDOWN: return Extended('Q');
-    case SDLK_INSERT: return Extended('R');
-    case SDLK_DELETE: return Extended('S');
-    case SDLK_F11: return Extended(133);
-    default: break;
-  }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return Extended(59 + static_cast<int>(key - SDLK_F1));
-  return {};
-}
+// Keys that give no text, by what they mean in the keyboard's layout.
+constexpr std::pair<SDL_Keycode, Key> kNamedKeys[] = {
+    {SDLK_RETURN, Key::Enter},  {SDLK_ESCAPE, Key::Escape}, {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_TAB, Key::Tab},       {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
+    {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},   {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},       {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_INSERT, Key::Insert}, {SDLK_DELETE, Key::Delete}, {SDLK_F1, Key::F1},
+    {SDLK_F2, Key::F2},         {SDLK_F3, Key::F3},         {SDLK_F4, Key::F4},
+    {SDLK_F5, Key::F5},         {SDLK_F6, Key::F6},         {SDLK_F7, Key::F7},
+    {SDLK_F8, Key::F8},         {SDLK_F9, Key::F9},         {SDLK_F10, Key::F10},
+    {SDLK_F11, Key::F11},       {SDLK_F12, Key::F12}};
 
-// Keypad keys: digits with Num Lock on, the cursor and editing codes with it off.
-bool KeypadKey(SDL_Scancode code, bool numLock, std::string& key) {
-  struct Pad {
-    SDL_Scancode code;
-    char digit;
-    int scanCode;  // 0: the character in both states
-  };
-  static constexpr Pad pads[] = {
-      {SDL_SCANCODE_KP_0, '0', 'R'}, {SDL_SCANCODE_KP_1, '1', 'O'}, {SDL_SCANCODE_KP_2, '2', 'P'},
-      {SDL_SCANCODE_KP_3, '3', 'Q'}, {SDL_SCANCODE_KP_4, '4', 'K'}, {SDL_SCANCODE_KP_5, '5', 0},
-      {SDL_SCANCODE_KP_6, '6', 'M'}, {SDL_SCANCODE_KP_7, '7', 'G'}, {SDL_SCANCODE_KP_8, '8', 'H'},
-      {SDL_SCANCODE_KP_9, '9', 'I'}, {SDL_SCANCODE_KP_PERIOD, '.', 'S'}, {SDL_SCANCODE_KP_MINUS, '-', 0},
-      {SDL_SCANCODE_KP_PLUS, '+', 0},  {SDL_SCANCODE_KP_MULTIPLY, '*', 0}, {SDL_SCANCODE_KP_DIVIDE, '/', 0}};
-  for (const Pad& pad : pads) {
-    if (pad.code != code) continue;
-    key = numLock || pad.scanCode == 0 ? std::string(1, pad.digit) : Extended(pad.scanCode);
-    return true;
-  }
-  return false;
-}
+// The keypad by its place, since with Num Lock off its keys share their meanings with the cursor block.
+constexpr std::pair<SDL_Scancode, Key> kKeypad[] = {
+    {SDL_SCANCODE_KP_0, Key::Pad0},           {SDL_SCANCODE_KP_1, Key::Pad1},
+    {SDL_SCANCODE_KP_2, Key::Pad2},           {SDL_SCANCODE_KP_3, Key::Pad3},
+    {SDL_SCANCODE_KP_4, Key::Pad4},           {SDL_SCANCODE_KP_5, Key::Pad5},
+    {SDL_SCANCODE_KP_6, Key::Pad6},           {SDL_SCANCODE_KP_7, Key::Pad7},
+    {SDL_SCANCODE_KP_8, Key::Pad8},           {SDL_SCANCODE_KP_9, Key::Pad9},
+    {SDL_SCANCODE_KP_PERIOD, Key::PadPeriod}, {SDL_SCANCODE_KP_MINUS, Key::PadMinus},
+    {SDL_SCANCODE_KP_PLUS, Key::PadPlus},     {SDL_SCANCODE_KP_MULTIPLY, Key::PadMultiply},
+    {SDL_SCANCODE_KP_DIVIDE, Key::PadDivide}, {SDL_SCANCODE_KP_ENTER, Key::PadEnter}};
 
 // Pad keys are held by their key string, in a code space of their own beside the scan codes.
 int PadCode(const std::string& key) {
@@ -65,6 +43,16 @@ int PadCode(const std::string& key) {
 }
 
 }  // namespace
+
+std::optional<Key> WindowKey(const SDL_Keysym& keysym) {
+  for (const auto& [code, key] : kKeypad) {
+    if (code == keysym.scancode) return key;
+  }
+  for (const auto& [sym, key] : kNamedKeys) {
+    if (sym == keysym.sym) return key;
+  }
+  return std::nullopt;
+}
 
 void LiveKeys::Press(int code, const std::string& key) {
   held_.Press(code, key);
@@ -99,17 +87,13 @@ void LiveKeys::HandleKeyEvent(const SDL_Event& event) {
   awaitingText_ = SDL_SCANCODE_UNKNOWN;
   if (event.key.repeat != 0) return;
   const SDL_Keysym& keysym = event.key.keysym;
-  std::string key;
-  if (KeypadKey(keysym.scancode, (keysym.mod & KMOD_NUM) != 0, key)) {
-    Press(keysym.scancode, key);
+  const std::optional<Key> key = WindowKey(keysym);
+  if (!key) {
+    awaitingText_ = keysym.scancode;
     return;
   }
-  key = KeyWithoutText(keysym.sym);
-  if (!key.empty()) {
-    Press(keysym.scancode, key);
-  } else {
-    awaitingText_ = keysym.scancode;
-  }
+  const std::string gameKey = common::GameKey(*key, (keysym.mod & KMOD_NUM) != 0);
+  if (!gameKey.empty()) Press(keysym.scancode, gameKey);
 }
 
 void LiveKeys::HandleGamepadEvent(const SDL_Event& event) {

@@ -17,10 +17,12 @@
 #include "platform/common/machine.h"
 #include "platform/common/message_band.h"
 #include "platform/common/replay.h"
+#include "platform/common/file_system.h"
 #include "platform/common/whole_file.h"
 #include "platform/net/online.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_command_line.h"
+#include "platform/sdl/sdl_console.h"
 #include "platform/sdl/sdl_online.h"
 
 namespace {
@@ -35,7 +37,7 @@ class WindowDisplay : public platform::machine::Display {
   WindowDisplay(bool verbose, SteadyClock::time_point started, platform::sdl::LiveKeys* keys,
                 platform::machine::Time keyDelay, std::string notice)
       : verbose_(verbose), started_(started), keys_(keys), keyDelay_(keyDelay), notice_(std::move(notice)) {}
-  void Show(const Surface& video, const platform::common::DacLevels& dac) override {
+  void Show(const platform::Surface& video, const platform::common::DacLevels& dac) override {
     ShowWithNotice(video, dac);
     // Taken every time, so the presses' times never pile up.
     const std::vector<double> keyTimes =
@@ -52,13 +54,13 @@ class WindowDisplay : public platform::machine::Display {
 
  private:
   // A notice from the start lies over the pictures of its first seconds, then goes for good.
-  void ShowWithNotice(const Surface& video, const platform::common::DacLevels& dac) {
+  void ShowWithNotice(const platform::Surface& video, const platform::common::DacLevels& dac) {
     if (!notice_.empty() && SteadyClock::now() - started_ > kNoticeShown) notice_.clear();
     if (notice_.empty()) {
       platform::sdl::Present(video, dac);
       return;
     }
-    Surface noted = video;
+    platform::Surface noted = video;
     platform::common::DacLevels notedDac = dac;
     platform::common::DrawMessageBand(noted, notedDac, notice_);
     platform::sdl::Present(noted, notedDac);
@@ -85,7 +87,7 @@ std::string SdlDirectory(char* path) {
   if (path == nullptr) return {};
   std::string dir = path;
   SDL_free(path);
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
 }
 
@@ -111,13 +113,10 @@ std::string ChooseDirectories(const std::string& dirOption, platform::machine::O
 double SecondsSinceMidnight() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&whole, &local);
+  const std::tm local = platform::common::LocalTime(whole);
   const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
-
-
 
 // Reads the replay to watch: its keys, and its clock, setup.dat and checks into options.
 bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptKeys>& keys,
@@ -136,9 +135,7 @@ bool LoadReplay(const std::string& file, std::optional<platform::common::ScriptK
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Play(int argc, char** argv) {
   platform::SetGameView(GameStateView());
   const SteadyClock::time_point started = SteadyClock::now();
   using platform::sdl::CommandLine;
@@ -200,5 +197,14 @@ int main(int argc, char** argv) {
   platform::sdl::Stop();
   if (!line.traceFile.empty()) platform::machine::WriteTrace(line.traceFile);
   if (!notKept.empty()) std::cerr << "gravlok: " << platform::common::OptionsNotKeptClosing() << "\n";
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::sdl::AttachToConsole();
+  const int status = Play(argc, argv);
+  platform::sdl::ShowUnseenErrors(status);
   return status;
 }

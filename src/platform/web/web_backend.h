@@ -9,6 +9,7 @@
 
 #include "platform/common/held_keys.h"
 #include "platform/common/machine.h"
+#include "platform/common/wall_anchor.h"
 
 namespace platform::web {
 
@@ -19,6 +20,7 @@ class CanvasDisplay : public machine::Display {
 
  private:
   std::vector<std::uint8_t> rgba_;  // the picture on the canvas
+  std::vector<std::uint8_t> next_;  // the picture to show, kept to save its memory
   bool drawn_ = false;
 };
 
@@ -29,7 +31,7 @@ class PageSpeaker : public machine::SoundOutput {
 };
 
 // Virtual time runs with the page's clock and slips when the game falls
-// behind. The browser's timers fire no sooner than 4 ms, so waits shorter
+// behind, as the window's does. The browser's timers fire no sooner than 4 ms, so waits shorter
 // than that add up and the pacer sleeps once they reach it.
 class PagePacer : public machine::Pacer, public common::LiveClock {
  public:
@@ -41,10 +43,8 @@ class PagePacer : public machine::Pacer, public common::LiveClock {
   void WaitForEvent(machine::Time t) override;
 
  private:
-  double WallAt(machine::Time t) const;  // in the page's milliseconds
-  double anchorWall_;
-  machine::Time anchorVirtual_ = 0;
-  double lastTurn_;  // when the page last had its turn
+  common::WallAnchor anchor_;
+  common::WallAnchor::Clock::time_point lastTurn_;  // when the page last had its turn
 };
 
 // For scripted runs: virtual time runs as fast as the game computes, and

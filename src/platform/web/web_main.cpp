@@ -16,6 +16,7 @@
 #include "platform/common/machine.h"
 #include "platform/net/lockstep.h"
 #include "platform/net/online_options.h"
+#include "platform/common/option_table.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_online.h"
 
@@ -40,36 +41,44 @@ EM_JS(void, ReportEnd, (int status, const char* trace), {
 });
 // clang-format on
 
-bool ParseOptions(const std::vector<std::string>& arguments, PageOptions& options) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string error;
-    if (platform::net::ParseOnlineOption(arguments, i, options.online, error)) {
-      if (options.onlineError.empty()) options.onlineError = error;
+bool ParseOptions(int argc, char** argv, PageOptions& options) {
+  std::vector<platform::common::GivenOption> given;
+  std::string error;
+  if (!platform::common::ReadOptions(platform::common::Program::Page, {argv + 1, argv + argc}, given, error)) {
+    std::cerr << "gravlok: " << error << "\n";
+    return false;
+  }
+  for (const auto& [option, value] : given) {
+    double seconds = 0;
+    std::string onlineError;
+    if (platform::net::ReadOnlineOption(option, value, options.online, onlineError)) {
+      if (options.onlineError.empty()) options.onlineError = onlineError;
       continue;
     }
-    if (arguments[i] == "--realtime") {
+    if (option == "--realtime") {
       options.realtime = true;
       continue;
     }
-    if (arguments[i] == "--trace") {
+    if (option == "--trace") {
       options.trace = true;
       continue;
     }
-    if (i + 1 == arguments.size()) return false;
-    const std::string& option = arguments[i];
-    const std::string& value = arguments[++i];
-    double seconds = 0;
     if (option == "--script") {
       options.script = value;
-    } else if (!platform::common::ParseSeconds(value, seconds)) {
+      continue;
+    }
+    if (!platform::common::ParseSeconds(value, seconds)) {
+      std::cerr << "gravlok: bad " << option << " " << value << "\n";
       return false;
-    } else if (option == "--clock") {
+    }
+    if (option == "--clock") {
       options.clock = seconds;
     } else if (option == "--until") {
       options.until = seconds;
     } else if (option == "--pause") {
       options.pauses.push_back(machine::Units(seconds));
     } else {
+      std::cerr << "gravlok: unhandled " << option << "\n";
       return false;
     }
   }
@@ -147,7 +156,7 @@ int main(int argc, char** argv) {
   platform::SetGameView(GameStateView());
   PageOptions page;
   int status = 2;
-  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), page)) {
+  if (!ParseOptions(argc, argv, page)) {
     std::cerr << "gravlok: bad options from the page\n";
   } else {
     // The page's data lies in /game; setup.dat there is the one the page keeps.

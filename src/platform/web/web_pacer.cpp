@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <emscripten.h>
@@ -11,12 +12,13 @@ namespace {
 
 using machine::Time;
 
-// Up to this much behind the page's clock, the game catches up; beyond it, virtual time slips.
-constexpr double kSlackMs = 10;
+using Clock = common::WallAnchor::Clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
 // The browser delays a timer set from a timer by at least this much.
-constexpr double kTimerFloorMs = 4;
+constexpr Milliseconds kTimerFloor{4};
 // A game that computes this long without waiting still lets the page draw and take keys.
-constexpr double kLongestTurnMs = 50;
+constexpr Milliseconds kLongestTurn{50};
 // A scripted run gives the page a turn this often, so it stays responsive.
 constexpr double kScriptTurnMs = 100;
 
@@ -28,32 +30,25 @@ EM_ASYNC_JS(void, PauseAt, (double seconds), {
 
 }  // namespace
 
-PagePacer::PagePacer() : anchorWall_(emscripten_get_now()), lastTurn_(anchorWall_) {}
+PagePacer::PagePacer() : lastTurn_(Clock::now()) {}
 
-double PagePacer::WallAt(Time t) const { return anchorWall_ + machine::Seconds(t - anchorVirtual_) * 1000; }
-
-Time PagePacer::VirtualNow() const {
-  return anchorVirtual_ + machine::Units((emscripten_get_now() - anchorWall_) / 1000);
-}
+Time PagePacer::VirtualNow() const { return anchor_.VirtualNow(); }
 
 void PagePacer::WaitForEvent(Time t) {
   double ms = 1000;
-  if (t != machine::kNever) ms = std::clamp(std::ceil(WallAt(t) - emscripten_get_now()), 0.0, ms);
+  if (t != machine::kNever) ms = std::clamp(std::ceil(Milliseconds(anchor_.WallAt(t) - Clock::now()).count()), 0.0, ms);
   SleepOrWake(ms);
-  lastTurn_ = emscripten_get_now();
+  lastTurn_ = Clock::now();
 }
 
 void PagePacer::SleepUntil(Time t) {
-  const double now = emscripten_get_now();
-  if (now - WallAt(t) > kSlackMs) {
-    anchorWall_ = now;
-    anchorVirtual_ = t;
-  }
-  if (WallAt(t) - now < kTimerFloorMs) {
-    if (now - lastTurn_ > kLongestTurnMs) WaitForEvent(0);
+  anchor_.SlipIfLate(t);
+  const Clock::time_point now = Clock::now();
+  if (anchor_.WallAt(t) - now < kTimerFloor) {
+    if (now - lastTurn_ > kLongestTurn) WaitForEvent(0);
     return;
   }
-  while (emscripten_get_now() < WallAt(t)) WaitForEvent(t);
+  while (Clock::now() < anchor_.WallAt(t)) WaitForEvent(t);
 }
 
 PausingPacer::PausingPacer(std::vector<Time> pauses) : pauses_(std::move(pauses)), lastTurn_(emscripten_get_now()) {

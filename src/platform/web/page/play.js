@@ -133,11 +133,12 @@
     };
   }
 
+  // Each parameter is one of the game's page options (pause=T,T gives one a moment); the game checks them.
   function scriptArguments() {
-    const args = ['--script', query.get('script'), '--clock', query.get('clock') || '36000',
-                  '--until', query.get('until') || '600'];
-    for (const moment of (query.get('pause') || '').split(',').filter(Boolean)) args.push('--pause', moment);
-    if (query.has('realtime')) args.push('--realtime');
+    const args = [];
+    for (const [name, value] of query) {
+      for (const part of name === 'pause' ? value.split(',').filter(Boolean) : [value]) args.push(...(part === '' ? [`--${name}`] : [`--${name}`, part]));
+    }
     return args;
   }
 
@@ -185,9 +186,8 @@
       audio.volume = new GainNode(audio.context, { gain: 0.15 });
       audio.volume.connect(audio.context.destination);
     }
-    const own = scripted ? scriptArguments() : ['--clock', String(secondsSinceMidnight())];
-    if (!scripted && query.has('trace')) own.push('--trace');
-    Module.callMain([...own, ...onlineArgs]);
+    const live = ['--clock', String(secondsSinceMidnight()), ...(query.has('trace') ? ['--trace'] : []), ...onlineArgs];
+    Module.callMain(scripted ? scriptArguments() : live);
   }
 
   window.Module = {
