@@ -14,7 +14,7 @@ inline std::vector<std::string> SampleArguments(const platform::common::Option& 
       {"WxH", "640x480"},    {"DIR", "/tmp"},    {"FILE", "f"},
       {"TEXT", "1 enter"},   {"S", "5"},         {"T", "2.5"},
       {"T=FILE", "5=f.png"}, {"[PORT]", "7736"}, {"HOST[:PORT]", "localhost:7736"},
-      {"[URL]", "ws://127.0.0.1:7736"}};
+      {"[URL]", "ws://127.0.0.1:7736"}, {"CODE", "K7QF2M"}};
   if (option.value[0] == '\0') return {option.name};
   for (const auto& [value, sample] : samples) {
     if (value == option.value) return {option.name, sample};

@@ -42,11 +42,14 @@ constexpr Option kOptions[] = {
      "play online as the host, waiting up to 30 s for the guest on UDP port PORT (7735 unless given; 0: any free "
      "port, named on standard error)"},
     {"--join", "HOST[:PORT]", kWindow | kHeadless, kOrPrevious, "play online: join the player who hosts on HOST"},
-    {"--relay", "[URL]", kWindow | kHeadless, 0,
+    {"--host", "", kPage, 0, "play online: open a room on the relay and wait for the other player"},
+    {"--join", "CODE", kPage, kOrPrevious, "play online: join the room CODE on the relay"},
+    {"--relay", "[URL]", kWindow | kHeadless | kPage, 0,
      "play online through the relay at URL (ws:// or wss://; the built-in one unless given): with --host open a "
      "room and show its code, with --join CODE join that room"},
-    {"--no-data-check", "", kWindow | kHeadless, 0, "play online without comparing the data files first"},
-    {"--realtime", "", kHeadless, 0, "hold virtual time to the wall clock, as the window does"},
+    {"--no-data-check", "", kWindow | kHeadless | kPage, 0, "play online without comparing the data files first"},
+    {"--realtime", "", kHeadless | kPage, 0, "hold virtual time to the wall clock, as the window does"},
+    {"--trace", "", kPage, 0, "keep the trace of a live run, for the page to read as it plays"},
 };
 
 const Option* Find(Program program, const std::string& name) {

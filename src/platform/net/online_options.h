@@ -10,10 +10,10 @@ inline constexpr int kDefaultPort = 7735;  // UDP; 0 for --host: any free port
 struct OnlineOptions {
   enum class Role { None, Host, Guest };
   Role role = Role::None;
-  std::string address;  // the host to join
+  std::string address;  // the host to join, or through a relay the room's code
   int port = kDefaultPort;
   bool compareData = true;
-  std::string relay;  // ws:// or wss:// URL: play through it, the guest's address being a room code
+  std::string relay;  // ws:// or wss:// URL: play through it; empty: direct
 };
 
 // Takes an online option read from the command line ("--host" with its port or

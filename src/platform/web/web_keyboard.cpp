@@ -3,17 +3,12 @@
 
 #include "platform/web/web_backend.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_wake.h"
 
 namespace platform::web {
 namespace {
 
 using machine::Time;
-
-// clang-format off
-EM_JS(void, WakeSleeper, (), {
-  if (Module.gravlokWake) Module.gravlokWake();
-});
-// clang-format on
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* keys) {
   // Ctrl, Alt and Meta combinations are the browser's (and Alt+Enter the page's full screen).
@@ -55,7 +50,7 @@ bool PageKeys::KeyDown(const std::string& key, const std::string& code, bool rep
   // The browser's own repeats are ignored: held keys repeat at the machine's pace.
   if (!repeat) {
     held_.Press(CodeNumber(code), gameKey);
-    WakeSleeper();
+    Wake();
   }
   return true;
 }

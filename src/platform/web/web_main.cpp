@@ -1,5 +1,6 @@
-// gravlok in a web page: the page starts it with the clock's reading, and for
-// a scripted run with a key script, a time limit and moments to pause at.
+// gravlok in a web page: the page starts it with the clock's reading, for a
+// scripted run with a key script, a time limit and moments to pause at, and
+// for online play with the relay and the role (--host, or --join CODE).
 
 #include <iostream>
 #include <optional>
@@ -13,8 +14,11 @@
 #include "platform/common/game_files.h"
 #include "platform/common/key_script.h"
 #include "platform/common/machine.h"
+#include "platform/net/lockstep.h"
+#include "platform/net/online_options.h"
 #include "platform/common/option_table.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_online.h"
 
 namespace {
 
@@ -25,6 +29,10 @@ struct PageOptions {
   std::optional<std::string> script;  // a scripted run on virtual time
   double until = 600.0;
   std::vector<machine::Time> pauses;
+  bool realtime = false;  // the script's keys on the page's clock, as a player would press them
+  bool trace = false;     // a live run keeps its trace too, for the page to read as it goes
+  platform::net::OnlineOptions online;
+  std::string onlineError;  // an online option the page cannot play by
 };
 
 // clang-format off
@@ -42,6 +50,19 @@ bool ParseOptions(int argc, char** argv, PageOptions& options) {
   }
   for (const auto& [option, value] : given) {
     double seconds = 0;
+    std::string onlineError;
+    if (platform::net::ReadOnlineOption(option, value, options.online, onlineError)) {
+      if (options.onlineError.empty()) options.onlineError = onlineError;
+      continue;
+    }
+    if (option == "--realtime") {
+      options.realtime = true;
+      continue;
+    }
+    if (option == "--trace") {
+      options.trace = true;
+      continue;
+    }
     if (option == "--script") {
       options.script = value;
       continue;
@@ -70,8 +91,29 @@ std::string TraceText() {
   return text;
 }
 
+}  // namespace
+
+// The trace so far, for a test that steps a live session by what the game has done.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* GravlokTraceSoFar() {
+  static std::string text;
+  text = TraceText();
+  return text.c_str();
+}
+
+namespace {
+
+int Play(machine::Options& options, machine::Parts& parts, platform::web::CanvasDisplay& display,
+         platform::web::PageSession* online) {
+  parts.display = &display;
+  if (online) online->Apply(options, parts);
+  const int status = machine::Run(options, parts, [] { RunProgram(); });
+  return online ? online->Finish(status) : status;
+}
+
 // The script's keys on virtual time, drawing every frame; setup.dat stays in memory.
-int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display) {
+// Online, the relay allows only a player's pace of messages: such a run goes by the page's clock.
+int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display,
+                platform::web::PageSession* online) {
   std::vector<machine::TimedKey> keys;
   std::string error;
   if (!platform::common::ParseScriptKeys(*page.script, keys, error)) {
@@ -79,7 +121,8 @@ int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display) 
     return 2;
   }
   platform::common::ScriptKeys source(std::move(keys));
-  platform::web::PausingPacer pacer(page.pauses);
+  platform::web::PausingPacer pausing(page.pauses);
+  platform::web::PagePacer paced;
   machine::Options options;
   options.clock = page.clock;
   options.until = machine::Units(page.until);
@@ -89,23 +132,22 @@ int RunScripted(const PageOptions& page, platform::web::CanvasDisplay& display) 
   options.setup = platform::common::ReadGameFile("setup.dat", platform::common::kMaxSetupBytes);
   machine::Parts parts;
   parts.keys = &source;
-  parts.display = &display;
-  parts.pacer = &pacer;
-  return machine::Run(options, parts, [] { RunProgram(); });
+  parts.pacer = page.realtime ? static_cast<machine::Pacer*>(&paced) : &pausing;
+  return Play(options, parts, display, online);
 }
 
-int RunLive(const PageOptions& page, platform::web::CanvasDisplay& display) {
+int RunLive(const PageOptions& page, platform::web::CanvasDisplay& display, platform::web::PageSession* online) {
   platform::web::PagePacer pacer;
   platform::web::PageKeys keys(pacer);
   platform::web::PageSpeaker speaker;
   machine::Options options;
   options.clock = page.clock;
+  options.trace = page.trace;
   machine::Parts parts;
   parts.keys = &keys;
-  parts.display = &display;
   parts.sound = &speaker;
   parts.pacer = &pacer;
-  return machine::Run(options, parts, [] { RunProgram(); });
+  return Play(options, parts, display, online);
 }
 
 }  // namespace
@@ -120,7 +162,17 @@ int main(int argc, char** argv) {
     // The page's data lies in /game; setup.dat there is the one the page keeps.
     platform::common::SetGameDir("/game");
     platform::web::CanvasDisplay display;
-    status = page.script ? RunScripted(page, display) : RunLive(page, display);
+    std::optional<platform::web::PageSession> online;
+    // Connected first, so keys pressed during the wait do not reach the game.
+    if (page.online.role != platform::net::OnlineOptions::Role::None || !page.onlineError.empty()) {
+      online.emplace(display);
+    }
+    if (online && !online->Start(page.online, page.clock, page.onlineError)) {
+      status = platform::net::kPeerLostStatus;
+    } else {
+      platform::web::PageSession* session = online ? &*online : nullptr;
+      status = page.script ? RunScripted(page, display, session) : RunLive(page, display, session);
+    }
   }
   ReportEnd(status, TraceText().c_str());
   return status;

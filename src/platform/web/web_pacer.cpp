@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "platform/web/web_backend.h"
+#include "platform/web/web_wake.h"
 
 namespace platform::web {
 namespace {
@@ -22,20 +23,6 @@ constexpr Milliseconds kLongestTurn{50};
 constexpr double kScriptTurnMs = 100;
 
 // clang-format off
-// Sleeps until the timer fires or a key event calls Module.gravlokWake.
-EM_ASYNC_JS(void, SleepOrWake, (double ms), {
-  await new Promise(resolve => {
-    let timer = 0;
-    const wake = () => {
-      clearTimeout(timer);
-      Module.gravlokWake = null;
-      resolve();
-    };
-    timer = setTimeout(wake, ms);
-    Module.gravlokWake = wake;
-  });
-});
-
 EM_ASYNC_JS(void, PauseAt, (double seconds), {
   await Module.page.pause(seconds);
 });
