@@ -95,6 +95,14 @@ table inet loss {
 NFT
     done
   fi
+  start_pair "$n"
+}
+
+# Starts the pair's host in fresh game directories, and its guest once the host waits (or after 10 s).
+start_pair() {
+  local n=$1
+  local h=glh$tag-$n g=glg$tag-$n dir=$work/$n
+  rm -rf "$dir/host" "$dir/guest"
   for side in host guest; do
     mkdir -p "$dir/$side"
     cp -r "$gamedir"/data "$gamedir"/pcx "$gamedir"/tanks "$gamedir"/textpics "$dir/$side/"
@@ -122,6 +130,19 @@ for delay in ${GRAVLOK_NETNS_DELAYS:-25 50 100}; do
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 pids=()
+# Now and then both sides of a lossy pair wait out the whole start without
+# hearing each other's greeting, before any of the game's own messages: start
+# such a pair once more, and say so, so that a pair lost twice or lost in play still fails.
+retried=()
+for entry in "${cases[@]}"; do
+  read -r n _ <<<"$entry"
+  if [ ! -s "$work/$n/host.trace" ] && grep -q "did not answer" "$work/$n/host.err" "$work/$n/guest.err"; then
+    retried+=("$n")
+    start_pair "$n"
+  fi
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+pids=()
 
 failed=0
 printf '%-8s %-5s %-6s %-7s %-13s %-13s %-11s %s\n' "rtt(ms)" loss delay status "host stalls" "guest stalls" "behind(s)" "traffic each way"
@@ -135,6 +156,7 @@ for entry in "${cases[@]}"; do
   traffic=$(sed -n 's/^Online: .*sent \(.*\)$/\1/p' "$dir/host.err")
   chosen=$(sed -n 's/.*input delay \([0-9]*\) frames.*/\1/p' "$dir/host.err")
   status="ok"
+  [[ " ${retried[*]} " == *" $n "* ]] && status="ok*"
   if ! grep -q " exit 3$" "$dir/host.trace" 2>/dev/null || ! grep -q " exit 3$" "$dir/guest.trace" 2>/dev/null; then
     status="LOST"
     # A session may be lost only on a line worse than any the game is meant for.
@@ -151,6 +173,7 @@ for entry in "${cases[@]}"; do
   fi
   printf '%-8s %-5s %-6s %-7s %-13s %-13s %-11s %s\n' $((2 * delay)) "$loss%" "${chosen:-?}" "$status" \
     "$(stalls "$dir/host.err")" "$(stalls "$dir/guest.err")" "$(behind "$dir/host.err")/$(behind "$dir/guest.err")" "$traffic"
-  if [ "$status" != ok ]; then tail -n 3 "$dir/host.err" "$dir/guest.err"; fi
+  if [[ $status != ok* ]]; then tail -n 3 "$dir/host.err" "$dir/guest.err"; fi
 done
+[ ${#retried[@]} -eq 0 ] || echo "*: started a second time after both sides waited out the first start"
 exit $failed
