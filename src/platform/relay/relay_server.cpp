@@ -301,28 +301,36 @@ int HealthBody(lws* wsi) {
   return lws_http_transaction_completed(wsi) != 0 ? -1 : 0;
 }
 
+// What the library keeps for each connection: our client, once it is one.
+struct Session {
+  Client* client;
+};
+
 int Callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, std::size_t size) {
   Relay& relay = *static_cast<Relay*>(lws_context_user(lws_get_context(wsi)));
-  Client** slot = static_cast<Client**>(user);
+  // Only a WebSocket's own callbacks have a session; the others get none.
+  Session* session = static_cast<Session*>(user);
   switch (reason) {
     case LWS_CALLBACK_HTTP:
       return Health(wsi, static_cast<const char*>(in));
     case LWS_CALLBACK_HTTP_WRITEABLE:
       return HealthBody(wsi);
     case LWS_CALLBACK_ESTABLISHED:
-      Open(relay, wsi, *slot);
+      Open(relay, wsi, session->client);
       return 0;
     case LWS_CALLBACK_RECEIVE:
-      if (*slot != nullptr) Take(**slot, wsi, static_cast<const unsigned char*>(in), size);
+      if (session->client != nullptr) Take(*session->client, wsi, static_cast<const unsigned char*>(in), size);
       return 0;
     case LWS_CALLBACK_SERVER_WRITEABLE:
-      return *slot != nullptr ? Write(**slot) : -1;
+      return session->client != nullptr ? Write(*session->client) : -1;
     case LWS_CALLBACK_TIMER:
-      if (*slot != nullptr && !(*slot)->closing) JoinNow(relay, **slot, (*slot)->joinCode);
+      if (session->client != nullptr && !session->client->closing) {
+        JoinNow(relay, *session->client, session->client->joinCode);
+      }
       return 0;
     case LWS_CALLBACK_CLOSED:
-      Forget(relay, *slot);
-      *slot = nullptr;
+      Forget(relay, session->client);
+      session->client = nullptr;
       return 0;
     default:
       return lws_callback_http_dummy(wsi, reason, user, in, size);
@@ -374,7 +382,7 @@ int RunRelay(const RelaySettings& settings) {
   RaiseFileLimit();
   lws_set_log_level(LLL_ERR, nullptr);
   static const lws_protocols protocols[] = {
-      {"gravlok-relay", Callback, sizeof(Client*), 4096, 0, nullptr, 0},
+      {"gravlok-relay", Callback, sizeof(Session), 4096, 0, nullptr, 0},
       {nullptr, nullptr, 0, 0, 0, nullptr, 0},
   };
   Relay relay;
