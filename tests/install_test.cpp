@@ -121,6 +121,21 @@ class Installed : public ::testing::Test {
   fs::path root, prefix, home, out, data;
 };
 
+// Starts the installed runner on a match against the computer, out of it with
+// Escape, then Quit from the menu; its trace goes to out/trace.txt.
+pid_t StartMatch(const fs::path& prefix, const fs::path& data, const fs::path& user, const fs::path& home,
+                 const fs::path& out, const fs::path& errors) {
+  const double start = MenuStartTime() + 0.2;
+  std::ostringstream script;
+  script << start << " enter\n";
+  for (int k = 1; k <= 4; ++k) script << start + k << " 5\n";
+  script << start + 7 << " esc\n" << start + 21 << " up\n" << start + 21.5 << " enter\n";
+  WriteGameFile(out.string(), "keys.script", script.str());
+  return Start({(prefix / "bin" / "gravlok-headless").string(), "--data", data.string(), "--user", user.string(),
+                "--script", (out / "keys.script").string(), "--until", "200", "--trace", (out / "trace.txt").string()},
+               home, errors);
+}
+
 TEST_F(Installed, LaysOutTheGameItsDataAndTheDesktopFiles) {
   for (const char* file : {"bin/gravlok", "bin/gravlok-headless", "share/gravlok/setup.dat", "share/gravlok/data/standard.pal",
                            "share/gravlok/pcx/menuscn.pcx", "share/applications/gravlok.desktop",
@@ -182,18 +197,7 @@ TEST_F(Installed, PlaysAMatchWithItsDataReadOnlyAndWritesOnlyToTheUser) {
   }
   const auto before = Listing(prefix);
 
-  // Into a match against the computer, out of it with Escape, then Quit from the menu.
-  const double start = MenuStartTime() + 0.2;
-  std::ostringstream script;
-  script << start << " enter\n";
-  for (int k = 1; k <= 4; ++k) script << start + k << " 5\n";
-  script << start + 7 << " esc\n" << start + 21 << " up\n" << start + 21.5 << " enter\n";
-  WriteGameFile(out.string(), "keys.script", script.str());
-
-  const pid_t run = Start({(prefix / "bin" / "gravlok-headless").string(), "--data", data.string(), "--user",
-                           user.string(), "--script", (out / "keys.script").string(), "--until", "200", "--trace",
-                           (out / "trace.txt").string()},
-                          home, out / "errors.txt");
+  const pid_t run = StartMatch(prefix, data, user, home, out, out / "errors.txt");
   ASSERT_NE(run, 0);
   EXPECT_EQ(Finish(run, std::chrono::seconds(120)), 0) << Text(out / "errors.txt");
   const std::string trace = Text(out / "trace.txt");
@@ -257,16 +261,7 @@ TEST_F(Installed, WithAReadOnlyHomeTheGameSaysTheOptionsAreNotKeptAndPlaysOn) {
   EXPECT_EQ(Finish(window, std::chrono::seconds(10)), 0) << Text(out / "window.txt");
   EXPECT_NE(Text(out / "window.txt").find("The options were not saved"), std::string::npos) << Text(out / "window.txt");
 
-  const double start = MenuStartTime() + 0.2;
-  std::ostringstream script;
-  script << start << " enter\n";
-  for (int k = 1; k <= 4; ++k) script << start + k << " 5\n";
-  script << start + 7 << " esc\n" << start + 21 << " up\n" << start + 21.5 << " enter\n";
-  WriteGameFile(out.string(), "keys.script", script.str());
-  const pid_t match = Start({(prefix / "bin" / "gravlok-headless").string(), "--data", data.string(), "--user",
-                             user.string(), "--script", (out / "keys.script").string(), "--until", "200", "--trace",
-                             (out / "trace.txt").string()},
-                            home, out / "match.txt");
+  const pid_t match = StartMatch(prefix, data, user, home, out, out / "match.txt");
   ASSERT_NE(match, 0);
   EXPECT_EQ(Finish(match, std::chrono::seconds(120)), 0) << Text(out / "match.txt");
   EXPECT_NE(Text(out / "match.txt").find(notice), std::string::npos) << Text(out / "match.txt");
