@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,34 @@ TEST(HeadlessCommandLine, RunsTheGameAndWritesTheTraceAndTheExitSnapshot) {
   ASSERT_GE(trace.size(), ending.size()) << trace;
   EXPECT_EQ(trace.substr(trace.size() - ending.size()), ending) << trace;
   EXPECT_TRUE(fs::exists(dir / "exit.png"));
+  fs::remove_all(dir);
+}
+
+// Held to the wall clock, the run stamps every line of its trace with the
+// wall time it happened at, which is never before the game's own time.
+TEST(HeadlessCommandLine, TheWallTraceIsTheTraceWithTheWallTimeOfEachLine) {
+  const fs::path dir = MakeGameDir();
+  WriteGameFile(dir, "keys.script", "0.5 enter\n");
+  const std::string arguments = "--dir '" + dir.string() + "' --script '" + (dir / "keys.script").string() +
+                                "' --until 1 --realtime --trace '" + (dir / "trace.txt").string() +
+                                "' --wall-trace '" + (dir / "wall.txt").string() + "'";
+  EXPECT_EQ(RunHeadlessCommand(dir, arguments).status, 3);
+  const std::vector<unsigned char> traceBytes = ReadGameFile(dir, "trace.txt");
+  const std::vector<unsigned char> wallBytes = ReadGameFile(dir, "wall.txt");
+  std::istringstream trace(std::string(traceBytes.begin(), traceBytes.end()));
+  std::istringstream wall(std::string(wallBytes.begin(), wallBytes.end()));
+  std::string traceLine;
+  std::string wallLine;
+  int lines = 0;
+  for (; std::getline(trace, traceLine); ++lines) {
+    ASSERT_TRUE(std::getline(wall, wallLine)) << "the wall trace ends before " << traceLine;
+    const std::size_t space = wallLine.find(' ');
+    ASSERT_NE(space, std::string::npos) << wallLine;
+    EXPECT_EQ(wallLine.substr(space + 1), traceLine);
+    EXPECT_GE(std::stod(wallLine.substr(0, space)), std::stod(traceLine) - 0.01) << wallLine;
+  }
+  EXPECT_FALSE(std::getline(wall, wallLine)) << "more lines than the trace: " << wallLine;
+  EXPECT_GT(lines, 2);
   fs::remove_all(dir);
 }
 
