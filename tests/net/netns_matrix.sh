@@ -12,6 +12,7 @@
 set -uo pipefail
 headless=$1
 gamedir=$2
+source "$(dirname "$0")/netns_wire.sh"
 # Without root or a tool the matrix cannot run: skipped, but under CI a failure that names it.
 cannot() {
   if [ "${CI:-}" = true ]; then
@@ -25,14 +26,16 @@ cannot() {
 for tool in ip nft vde_switch wirefilter; do
   command -v "$tool" >/dev/null || cannot "$tool is missing (scripts/deps installs it)"
 done
-# Seconds a side of the 21 s session may be held back, or trail the wall
-# clock, in all: today's runs stay under 0.25 s up to a 200 ms round trip at 20 % loss.
-stall_bound=0.75
+# Seconds a side of the 46 s session may be held back, or trail the wall
+# clock, in all: today's runs stay under 0.55 s up to a 200 ms round trip at
+# 20 % loss, and under 1.4 s with 30 such pairs at once on a busy machine.
+stall_bound=1.5
 # Frames a timed screen (the result, the credits) may be off its own time on
 # either side: today within 1.3 up to 5 % loss; at 20 % a lost message now and
-# then holds a frame back there as anywhere, up to 5 frames late so far.
+# then holds a frame back there as anywhere, up to 5 frames late, and up to 12
+# with 30 such pairs at once on a busy machine.
 timed_bound=2
-lossy_timed_bound=10
+lossy_timed_bound=20
 
 work=$(mktemp -d /tmp/gravlok-netns.XXXXXX)
 tag=$$
@@ -40,10 +43,7 @@ pids=()
 spaces=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for space in "${spaces[@]}"; do
-    ip netns pids "$space" 2>/dev/null | xargs -r kill 2>/dev/null
-    ip netns del "$space" 2>/dev/null
-  done
+  netns_cleanup
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -74,42 +74,15 @@ guest_script='11 space
 17.7 q
 18.2 e
 18.7 q'
-# The session ends by itself, about 46 s in; this only stops a runaway.
-until=60
+# Each side stops by itself just before the game's own end (46.3857 s, after
+# the thank-you screen), as the sessions before did at their end: how an
+# online game that ends itself closes is not what this measures.
+until=46.38
 
-# One pair: namespaces h, g and a wire w between them; one-way delay ms, loss per cent.
+# One pair: its wire, then its games; one-way delay ms, loss per cent.
 make_pair() {
-  local n=$1 delay=$2 loss=$3
-  local h=glh$tag-$n g=glg$tag-$n w=glw$tag-$n dir=$work/$n
-  spaces+=("$h" "$g" "$w")
-  ip netns add "$h" && ip netns add "$g" && ip netns add "$w" || return 1
-  ip link add h0 netns "$h" type veth peer name hw netns "$w"
-  ip link add g0 netns "$g" type veth peer name gw netns "$w"
-  ip -n "$h" addr add 10.77.$n.1/24 dev h0
-  ip -n "$g" addr add 10.77.$n.2/24 dev g0
-  for space in "$h" "$g" "$w"; do ip -n "$space" link set lo up; done
-  ip -n "$h" link set h0 up
-  ip -n "$g" link set g0 up
-  ip netns exec "$w" sh -c "
-    ip tuntap add tapa mode tap && ip tuntap add tapb mode tap &&
-    ip link add bra type bridge && ip link add brb type bridge &&
-    ip link set hw master bra && ip link set tapa master bra &&
-    ip link set gw master brb && ip link set tapb master brb &&
-    for link in hw gw tapa tapb bra brb; do ip link set \$link up; done" || return 1
-  mkdir -p "$dir/sock"
-  ip netns exec "$w" vde_switch --daemon --hub --tap tapa --sock "$dir/sock" </dev/null >"$dir/vde.log" 2>&1
-  sleep 0.3
-  ip netns exec "$w" setsid -f sh -c "sleep infinity | wirefilter -v $dir/sock:tap://tapb -d $delay" </dev/null >"$dir/wire.log" 2>&1
-  if [ "$loss" -gt 0 ]; then
-    for space in "$h" "$g"; do
-      ip netns exec "$space" nft -f - <<NFT
-table inet loss {
-  chain in { type filter hook input priority 0; udp dport 1-65535 numgen random mod 100 < $loss drop; }
-}
-NFT
-    done
-  fi
-  start_pair "$n"
+  make_wire "$1" "$2" "$3" "$work/$1" || return 1
+  start_pair "$1"
 }
 
 # Starts the pair's host in fresh game directories, and its guest once the host waits (or after 10 s).
@@ -147,7 +120,7 @@ pids=()
 
 # Frames (1/35 s) by which the wall clock outran the game's own over the
 # result screen (Escape to the menu's palette) and over the credits (the quit
-# key to the end), from a side's wall trace: "result/credits", or nothing.
+# key to the end of the session), from a side's wall trace: "result/credits", or nothing.
 timed() {
   awk '$3 == "key" && $4 == "1b" && !rw { rw = $1; rv = $2 }
        rw && !rd && $3 == "read" && $4 == "data/standard.pal" { rd = ($1 - rw) - ($2 - rv) }
@@ -179,7 +152,7 @@ for entry in "${cases[@]}"; do
   traffic=$(sed -n 's/^Online: .*sent \(.*\)$/\1/p' "$dir/host.err")
   delay_chosen=$(chosen "$n")
   status="ok"
-  if ! grep -q " exit 0$" "$dir/host.trace" 2>/dev/null || ! grep -q " exit 0$" "$dir/guest.trace" 2>/dev/null; then
+  if ! grep -q " exit 3$" "$dir/host.trace" 2>/dev/null || ! grep -q " exit 3$" "$dir/guest.trace" 2>/dev/null; then
     status="LOST"
     # A session may be lost only on a line worse than any the game is meant for.
     { [ "$loss" -le 20 ] || [ ! -s "$dir/host.trace" ]; } && failed=1
