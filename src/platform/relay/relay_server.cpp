@@ -396,7 +396,8 @@ int RunRelay(const RelaySettings& settings) {
   info.protocols = protocols;
   info.user = &relay;
   info.timeout_secs = kHandshakeSeconds;
-  info.fd_limit_per_thread = 2 * kMaxClients + 128;
+  // No fd_limit_per_thread: one below the file limit turns lws's table from
+  // descriptor to connection into a search through every slot, on every event.
   // poll() looks at every connection on every wake-up; with thousands of them
   // that, not forwarding, is most of the work. epoll looks at the ready ones.
   struct ev_loop* loop = ev_loop_new(EVBACKEND_EPOLL);
