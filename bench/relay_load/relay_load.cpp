@@ -25,6 +25,7 @@
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,8 +63,8 @@ double CpuSeconds(pid_t pid) {
 
 // How long the relay was ready to run but waited for a CPU, in seconds: on a
 // busy machine that, not the relay, can be where the delay comes from.
-double RunQueueSeconds(pid_t pid) {
-  std::istringstream fields(FileText("/proc/" + std::to_string(pid) + "/schedstat"));
+double RunQueueSeconds(pid_t pid, pid_t thread) {
+  std::istringstream fields(FileText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/schedstat"));
   double running = 0, waiting = 0;
   fields >> running >> waiting;
   return waiting / 1e9;
@@ -84,6 +85,7 @@ struct Side {
 };
 
 struct Worker {
+  std::atomic<pid_t> thread{0};  // for its time waiting for a CPU, which counts in the delays it measures
   std::vector<Side> sides;
   std::vector<std::uint32_t> delaysUs;
   long sent = 0, received = 0, closed = 0;
@@ -93,6 +95,7 @@ struct Worker {
 // Each stamp is taken at the send and at the read themselves, so that time
 // this program spends on other sockets is not counted as the relay's.
 void Run(Worker& worker, std::int64_t measureFrom, std::int64_t end, std::int64_t drainEnd) {
+  worker.thread = static_cast<pid_t>(syscall(SYS_gettid));
   const int poller = epoll_create1(0);
   for (std::size_t i = 0; i < worker.sides.size(); ++i) {
     epoll_event event{};
@@ -223,11 +226,18 @@ int main(int argc, char** argv) {
   for (Worker& worker : workers) threads.emplace_back(Run, std::ref(worker), measureFrom, end, drainEnd);
   std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(measureFrom)));
   const double cpuBefore = CpuSeconds(relay), ownCpuBefore = CpuSeconds(getpid());
-  const double queuedBefore = RunQueueSeconds(relay);
+  const double queuedBefore = RunQueueSeconds(relay, relay);
+  const auto ownQueued = [&workers] {
+    double total = 0;
+    for (Worker& worker : workers) total += RunQueueSeconds(getpid(), worker.thread);
+    return total;
+  };
+  const double ownQueuedBefore = ownQueued();
   std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(end)));
   const double cpu = (CpuSeconds(relay) - cpuBefore) / seconds;
   const double ownCpu = (CpuSeconds(getpid()) - ownCpuBefore) / seconds;
-  const double queued = (RunQueueSeconds(relay) - queuedBefore) / seconds;
+  const double queued = (RunQueueSeconds(relay, relay) - queuedBefore) / seconds;
+  const double ownQueuedShare = (ownQueued() - ownQueuedBefore) / seconds / kThreads;
   const long rss = MemoryKiB(relay, "VmRSS"), peak = MemoryKiB(relay, "VmHWM");
   for (std::thread& thread : threads) thread.join();
 
@@ -254,6 +264,7 @@ int main(int argc, char** argv) {
               at(0.5), at(0.99), at(0.999), at(1.0));
   std::printf("relay CPU %.1f %% of one core, ready but waiting for a CPU %.1f %% of the time; memory %ld KiB resident, %ld KiB at most\n",
               cpu * 100, queued * 100, rss, peak);
-  std::printf("this program's CPU %.1f %% of one core in %d threads\n", ownCpu * 100, kThreads);
+  std::printf("this program's CPU %.1f %% of one core in %d threads, each ready but waiting for a CPU %.1f %% of the time\n",
+              ownCpu * 100, kThreads, ownQueuedShare * 100);
   return lost == 0 && closed == 0 ? 0 : 1;
 }
