@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <thread>
 
 #include <libwebsockets.h>
+#ifndef _WIN32
 #include <poll.h>
+#endif
 
 #include "platform/relay/relay_protocol.h"
 #include "platform/relay/room_code.h"
@@ -14,6 +17,18 @@ namespace platform::net {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Waits up to ms for the socket to have bytes to read, or room to write when asked.
+void WaitOnSocket(lws_sockfd_type socket, bool writing, int ms) {
+  const short events = static_cast<short>(POLLIN | (writing ? POLLOUT : 0));
+#ifdef _WIN32
+  WSAPOLLFD entry{socket, events, 0};
+  ::WSAPoll(&entry, 1, ms);
+#else
+  pollfd entry{socket, events, 0};
+  ::poll(&entry, 1, ms);
+#endif
+}
 
 // What one WebSocket to the relay has seen; lws calls back into it.
 struct Link {
@@ -50,13 +65,14 @@ void ServeUntil(Link& link, int ms, Done done) {
     if (done()) return;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) return;
-    const int fd = link.wsi != nullptr ? lws_get_socket_fd(link.wsi) : -1;
+    const lws_sockfd_type fd = link.wsi != nullptr ? lws_get_socket_fd(link.wsi) : LWS_SOCK_INVALID;
     // Zero when lws holds work of its own, such as TLS bytes already read.
-    int wait = lws_service_adjust_timeout(link.context, static_cast<int>(std::min<long long>(left, 1000)), 0);
-    if (fd < 0) wait = std::min(wait, 10);  // no socket yet to wait on
-    const bool writing = !link.established || !link.out.empty() || link.closing;
-    pollfd socket{fd, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
-    ::poll(&socket, fd < 0 ? 0 : 1, wait);
+    const int wait = lws_service_adjust_timeout(link.context, static_cast<int>(std::min<long long>(left, 1000)), 0);
+    if (fd == LWS_SOCK_INVALID) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, 10)));  // no socket yet to wait on
+      continue;
+    }
+    WaitOnSocket(fd, !link.established || !link.out.empty() || link.closing, wait);
   }
 }
 
