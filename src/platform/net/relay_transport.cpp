@@ -5,6 +5,11 @@
 #include <deque>
 #include <thread>
 
+#ifdef _WIN32
+// Before the TLS library's headers, which undo the names it takes from them.
+#include <winsock2.h>
+#include <wincrypt.h>
+#endif
 #include <libwebsockets.h>
 #ifndef _WIN32
 #include <poll.h>
@@ -29,6 +34,24 @@ void WaitOnSocket(lws_sockfd_type socket, bool writing, int ms) {
   ::poll(&entry, 1, ms);
 #endif
 }
+
+#ifdef _WIN32
+// OpenSSL on Windows has no certificate folder to trust: the system's own roots are taken instead.
+void TrustSystemRoots(SSL_CTX* tls) {
+  HCERTSTORE roots = CertOpenSystemStoreW(0, L"ROOT");
+  if (roots == nullptr) return;
+  X509_STORE* trusted = SSL_CTX_get_cert_store(tls);
+  for (PCCERT_CONTEXT root = CertEnumCertificatesInStore(roots, nullptr); root != nullptr;
+       root = CertEnumCertificatesInStore(roots, root)) {
+    const unsigned char* der = root->pbCertEncoded;
+    X509* certificate = d2i_X509(nullptr, &der, static_cast<long>(root->cbCertEncoded));
+    if (certificate == nullptr) continue;
+    X509_STORE_add_cert(trusted, certificate);
+    X509_free(certificate);
+  }
+  CertCloseStore(roots, 0);
+}
+#endif
 
 // What one WebSocket to the relay has seen; lws calls back into it.
 struct Link {
@@ -108,11 +131,16 @@ int Write(Link& link, lws* wsi) {
   return -1;
 }
 
-int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, std::size_t size) {
+int Callback(lws* wsi, lws_callback_reasons reason, [[maybe_unused]] void* user, void* in, std::size_t size) {
   lws_context* context = lws_get_context(wsi);
   Link* link = context != nullptr ? static_cast<Link*>(lws_context_user(context)) : nullptr;
   if (link == nullptr) return lws_callback_http_dummy(wsi, reason, nullptr, in, size);
   switch (reason) {
+#ifdef _WIN32
+    case LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS:
+      TrustSystemRoots(static_cast<SSL_CTX*>(user));
+      return 0;
+#endif
     case LWS_CALLBACK_CLIENT_RECEIVE:
       if (lws_frame_is_binary(wsi)) {
         TakeBinary(*link, wsi, static_cast<const unsigned char*>(in), size);
