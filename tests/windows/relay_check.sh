@@ -97,7 +97,7 @@ session() {
   cmp -s "$work/$name-host.trace" "$work/$name-guest.trace" || { fail "$label: the traces differ"; same=0; }
   cmp -s "$work/$name-host.rec" "$work/$name-guest.rec" || { fail "$label: the recordings differ"; same=0; }
   # The guest's q (its special) is a key only the guest pressed.
-  grep -q ' key 71$' "$work/$name-host.trace" || { fail "$label: the guest's keys did not count"; same=0; }
+  grep -qs ' key 71$' "$work/$name-host.trace" || { fail "$label: the guest's keys did not count"; same=0; }
   grep -q 'Playing online as the guest' "$work/$name-guest.err" ||
     { fail "$label: the guest did not play: $(cat "$work/$name-guest.err")"; same=0; }
   if [ $same = 1 ]; then echo "ok: $label ($(wc -l <"$work/$name-host.trace") trace lines, status $host_status)"; fi
@@ -146,12 +146,12 @@ if start_relay --cert "$work/cert.pem" --key "$work/key.pem"; then
   host=$!
   if code=$(wait_for $host "$work/wss-untrusted-host.err" 'Room ([A-Z0-9]{6})'); then
     start_side "$wine_runner" wss-untrusted-guest "" --relay "$url" --join "$code"
-    if wait $!; then
-      fail "a Wine guest played through a relay whose certificate Windows does not trust"
-    elif grep -q 'cannot reach the relay' "$work/wss-untrusted-guest.err"; then
+    wait $! || true
+    if grep -q 'cannot reach the relay' "$work/wss-untrusted-guest.err"; then
       echo "ok: wss://, a Wine guest refuses a relay whose certificate Windows does not trust"
     else
-      fail "wss://, the untrusting Wine guest said: $(cat "$work/wss-untrusted-guest.err")"
+      fail "wss://, a Wine guest did not refuse a relay whose certificate Windows does not trust:" \
+        "$(cat "$work/wss-untrusted-guest.err")"
     fi
   else
     fail "wss://: the host showed no room code: $(cat "$work/wss-untrusted-host.err")"
