@@ -6,8 +6,8 @@
 # Wine host with a native guest, over ws:// and then wss://: both sides of each
 # session leave the same trace and recording, and the guest's keys count; a
 # Wine guest refuses a relay whose certificate Windows does not trust.
-# Needs openssl for the relay's certificate.
-# Needs WINEPREFIX (a prefix of its own) and WINEDEBUG set by the caller.
+# Needs openssl for the relay's certificate, and WINEPREFIX (a prefix of its
+# own) and WINEDEBUG set by the caller.
 set -euo pipefail
 native=$(realpath "$1")
 windows=$(realpath "$2")
@@ -21,11 +21,12 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits up to 20 s, while process $1 runs, for file $2 to hold a match of the
-# extended pattern $3, and prints what its first group matched.
+# Waits, while process $1 runs (up to 60 s: Wine may start slowly on a busy
+# machine), for file $2 to hold a match of the extended pattern $3, and prints
+# what its first group matched.
 wait_for() {
   local pid=$1 file=$2 pattern=$3 found
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     found=$(sed -En "s/.*$pattern.*/\\1/p" "$file" 2>/dev/null | head -1)
     [ -n "$found" ] && { echo "$found"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
