@@ -78,17 +78,23 @@ std::string OnlineFigures(const std::string& said) {
   return figures;
 }
 
+long Brightness(const WindowPicture& picture) {
+  long sum = 0;
+  for (const std::uint32_t p : picture.pixels) sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
+  return sum;
+}
+
 // Saves what the window shows as screenshots/NAME.png, once it shows anything
 // (a picture on its way to the X server may still be black). False past the deadline.
 bool SaveShown(const PlayerWindow& window, const std::string& name, SteadyClock::time_point deadline) {
   const std::string id = GameWindow(window.screen, deadline);
   for (; !id.empty() && SteadyClock::now() < deadline; std::this_thread::sleep_for(milliseconds(50))) {
     const WindowPicture shown = Screenshot(window.screen, id);
-    const bool lit = std::any_of(shown.pixels.begin(), shown.pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
-    if (lit) {
+    if (Brightness(shown) > 0) {
       const fs::path file = ScreenshotDir() / (name + ".png");
+      if (!SavePicture(shown, file)) return false;
       std::cout << "Saved " << file.string() << std::endl;
-      return SavePicture(shown, file);
+      return true;
     }
   }
   return false;
@@ -124,12 +130,6 @@ struct ResultScreen {
   bool over = false;
 };
 
-long Brightness(const WindowPicture& picture) {
-  long sum = 0;
-  for (const std::uint32_t p : picture.pixels) sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
-  return sum;
-}
-
 // Saves each side's result screen as NAME.png. The screen fades in, holds and
 // fades out with no line in the trace, so pictures are taken while the trace
 // stands at its text, and the brightest is kept. Both sides are watched at once:
@@ -149,7 +149,8 @@ void SaveResultScreens(std::vector<ResultScreen> sides) {
         ++over;
         continue;
       }
-      WindowPicture picture = Screenshot(side.window.screen, GameWindow(side.window.screen, SteadyClock::now() + std::chrono::seconds(5)));
+      const std::string id = GameWindow(side.window.screen, SteadyClock::now() + std::chrono::seconds(5));
+      WindowPicture picture = Screenshot(side.window.screen, id);
       if (Brightness(picture) > side.brightness) {
         side.brightness = Brightness(picture);
         side.brightest = std::move(picture);
@@ -158,8 +159,9 @@ void SaveResultScreens(std::vector<ResultScreen> sides) {
   }
   for (const ResultScreen& side : sides) {
     const fs::path file = ScreenshotDir() / (side.name + ".png");
-    EXPECT_TRUE(side.brightness > 0 && SavePicture(side.brightest, file)) << side.name << ": no picture";
-    std::cout << "Saved " << file.string() << std::endl;
+    const bool saved = side.brightness > 0 && SavePicture(side.brightest, file);
+    EXPECT_TRUE(saved) << side.name << ": no picture";
+    if (saved) std::cout << "Saved " << file.string() << std::endl;
   }
 }
 
