@@ -35,6 +35,7 @@ struct PlayerWindow {
   fs::path dir = MakeGameDir();
   Child game;
   pid_t pid = 0;
+  int status = 0;
 
   PlayerWindow() = default;
   PlayerWindow(const PlayerWindow&) = delete;
@@ -45,6 +46,11 @@ struct PlayerWindow {
   fs::path Trace() const { return dir / "session.trace"; }
   fs::path Recording() const { return dir / "session.replay"; }
   std::string Said() const { return FileText(game.err); }
+  // True once its game has ended; its wait status is then in `status`.
+  bool Ended() {
+    if (pid != 0 && EndedWithin(pid, milliseconds(0), status)) pid = 0;
+    return pid == 0;
+  }
 };
 
 // Starts the window's game with the online options given, tracing and recording the session.
@@ -180,8 +186,18 @@ void PlayMatchToTheSameEnd(PlayerWindow& host, PlayerWindow& guest, SteadyClock:
   // Both sides play one session, so each side's keys are watched in its own trace.
   TraceWatch hostTrace(host.Trace(), deadline), guestTrace(guest.Trace(), deadline);
   const std::regex menu = TraceLine("read", "pcx/menuscn\\.pcx");
-  // The menu's loop draws it again each pass; the first read is its fade.
-  ASSERT_NE(hostTrace.WaitFor(menu, 0, 2), 0u) << "no menu; host: " << host.Said() << "guest: " << guest.Said();
+  // The menu's loop draws it again each pass; the first read is its fade. A side
+  // that could not start the session ends before it: no use waiting longer.
+  const auto menuShown = [&] {
+    const std::vector<std::string>& lines = hostTrace.Lines();
+    const auto isMenu = [&](const std::string& line) { return std::regex_match(line, menu); };
+    return std::count_if(lines.begin(), lines.end(), isMenu) >= 2;
+  };
+  while (!menuShown()) {
+    ASSERT_FALSE(host.Ended() || guest.Ended() || hostTrace.PastDeadline())
+        << "no menu; host: " << host.Said() << "guest: " << guest.Said();
+    std::this_thread::sleep_for(milliseconds(100));
+  }
   ASSERT_NE(PressUntilTaken(host.screen, hostTrace, "Return", "0d", TraceLine("read", "tanks/tank13\\.tpc")), 0u)
       << "the menu's first item: a match";
   ASSERT_NE(PressUntilTaken(guest.screen, guestTrace, "q", "71"), 0u) << "player 1 takes the tank under its marker";
@@ -225,13 +241,12 @@ void PlayMatchToTheSameEnd(PlayerWindow& host, PlayerWindow& guest, SteadyClock:
   const auto left = [&] {
     return std::max(std::chrono::duration_cast<milliseconds>(deadline - SteadyClock::now()), milliseconds(0));
   };
-  int hostStatus = 0, guestStatus = 0;
-  const bool hostEnded = EndedWithin(host.pid, left(), hostStatus);
-  const bool guestEnded = EndedWithin(guest.pid, left() + milliseconds(15000), guestStatus);
+  const bool hostEnded = EndedWithin(host.pid, left(), host.status);
+  const bool guestEnded = EndedWithin(guest.pid, left() + milliseconds(15000), guest.status);
   if (hostEnded) host.pid = 0;
   if (guestEnded) guest.pid = 0;
-  ASSERT_TRUE(hostEnded && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << host.Said();
-  ASSERT_TRUE(guestEnded && WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << guest.Said();
+  ASSERT_TRUE(hostEnded && WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0) << host.Said();
+  ASSERT_TRUE(guestEnded && WIFEXITED(guest.status) && WEXITSTATUS(guest.status) == 0) << guest.Said();
 
   const std::string hostTraceText = FileText(host.Trace().string());
   const std::string hostReplay = FileText(host.Recording().string());
