@@ -92,22 +92,28 @@ test('a window hosts and a page joins by its code; both play the session to the 
 
     // A player's key, then the wait until the page's trace has one more line matching pattern.
     // A screen that is still fading in throws keys away, so a player presses again when nothing happened.
-    const traceLines = async pattern => (await page.evaluate(() => gravlok.traceSoFar()))
-      .split('\n').filter(line => new RegExp(pattern).test(line)).length;
+    // The page's trace so far, fetched from the page a new piece at a time: copying
+    // the whole of it at every look would hold up the game being watched.
+    const pageTrace = { text: '', lines: 0 };
+    const traceNow = async () => {
+      const more = await page.evaluate(from => gravlok.traceFrom(from), pageTrace.lines);
+      pageTrace.text += more;
+      pageTrace.lines += (more.match(/\n/g) ?? []).length;
+      return pageTrace.text;
+    };
+    const traceLines = async pattern => (await traceNow()).split('\n').filter(line => new RegExp(pattern).test(line)).length;
     const step = async (press, pattern, what) => {
       const before = await traceLines(pattern);
-      for (let attempt = 0; attempt < 20; ++attempt) {
+      let after = before;
+      for (let attempt = 0; attempt < 20 && after === before; ++attempt) {
         await press();
-        try {
-          await page.waitForFunction(([source, least]) => gravlok.status !== null ||
-            gravlok.traceSoFar().split('\n').filter(line => new RegExp(source).test(line)).length > least,
-          [pattern, before], { timeout: 3_000, polling: 100 });
-          break;
-        } catch (error) {
-          if (error.name !== 'TimeoutError') throw error;
+        const end = Date.now() + 3_000;
+        while (after === before && Date.now() < end && await page.evaluate(() => gravlok.status) === null) {
+          await new Promise(resolve => setTimeout(resolve, 100));
+          after = await traceLines(pattern);
         }
       }
-      assert.ok(await traceLines(pattern) > before, `the page's trace never showed ${what}`);
+      assert.ok(after > before, `the page's trace never showed ${what}`);
     };
     const nothing = async () => {};
     const guestKey = key => () => page.keyboard.press(key);
@@ -127,7 +133,6 @@ test('a window hosts and a page joins by its code; both play the session to the 
     await step(hostKey('KP_5'), ' read pcx/map0\\d\\.pcx$', 'the battlefield');
 
     // The guest fires until it has won, each shot once the last was taken (or 3 s went by).
-    const traceNow = () => page.evaluate(() => gravlok.traceSoFar());
     const shotsTaken = trace => (trace.match(/ key 71$/gm) ?? []).length;
     const won = trace => glyphText(trace).includes(' wins!');
     for (let shot = 0; !won(await traceNow()); ++shot) {

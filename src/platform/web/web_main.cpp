@@ -2,6 +2,7 @@
 // scripted run with a key script, a time limit and moments to pause at, and
 // for online play with the relay and the role (--host, or --join CODE).
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -93,10 +94,14 @@ std::string TraceText() {
 
 }  // namespace
 
-// The trace so far, for a test that steps a live session by what the game has done.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* GravlokTraceSoFar() {
+// The trace from line `from` on, for a test that steps a live session by what
+// the game has done: it fetches only what is new, so watching a long session
+// often does not hold up the game it watches.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* GravlokTraceFrom(int from) {
   static std::string text;
-  text = TraceText();
+  text.clear();
+  const std::vector<std::string>& lines = machine::Trace();
+  for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < lines.size(); ++i) text += lines[i] + "\n";
   return text.c_str();
 }
 

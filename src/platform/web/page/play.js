@@ -40,8 +40,8 @@
   const gravlok = { ready: false, started: false, firstFrameMs: null, drawTimes: [], notes: 0, saves: 0,
                     pausedAt: null, resume: null, status: null, trace: null, room: null, said: [] };
   window.gravlok = gravlok;
-  // With ?trace a live run keeps its trace, readable while it plays.
-  gravlok.traceSoFar = () => Module.UTF8ToString(Module._GravlokTraceSoFar());
+  // With ?trace a live run keeps its trace, readable while it plays from a line on.
+  gravlok.traceFrom = line => Module.UTF8ToString(Module._GravlokTraceFrom(line));
 
   const audio = { context: null, volume: null, next: 0 };
 
