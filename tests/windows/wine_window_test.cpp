@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/png_file.h"
 #include "support/battle_setup.h"
 #include "support/game_fixture.h"
 #include "support/png_reader.h"
@@ -19,6 +20,7 @@
 #include "support/sdl_window.h"
 #include "support/skips.h"
 #include "support/window_match.h"
+#include "support/window_picture.h"
 #include "support/x_server.h"
 
 namespace fs = std::filesystem;
@@ -28,12 +30,27 @@ namespace {
 using std::chrono::milliseconds;
 using SteadyClock = std::chrono::steady_clock;
 
+// The Windows game scripts/test-windows has built.
+std::string WindowsGame() {
+  const char* exe = std::getenv("GRAVLOK_WINDOWS_GAME");
+  return exe != nullptr ? exe : "";
+}
+
+// What keeps the Windows game from running in a window on the server; empty when nothing does.
+std::string WineMissing(const XServer& x) {
+  if (WindowsGame().empty() || !fs::exists(WindowsGame())) {
+    return "GRAVLOK_WINDOWS_GAME names no gravlok.exe (scripts/test-windows builds it and sets it)";
+  }
+  if (std::system("command -v wine >/dev/null 2>&1") != 0) return "wine is not installed (scripts/windows installs it)";
+  return x.Missing();
+}
+
 // The Windows game copied into dir, started under Wine on the server, without a
 // sound device; its standard error into dir/NAME.err. Beside a writable
 // setup.dat it is portable, so its files stay in dir as the native game's do.
-Child WineWindowGame(const std::string& exe, const XServer& x, const fs::path& dir, const std::string& name,
+Child WineWindowGame(const XServer& x, const fs::path& dir, const std::string& name,
                      const std::vector<std::string>& arguments) {
-  fs::copy_file(exe, dir / "gravlok.exe", fs::copy_options::overwrite_existing);
+  fs::copy_file(WindowsGame(), dir / "gravlok.exe", fs::copy_options::overwrite_existing);
   Child game;
   game.argv = {"wine", (dir / "gravlok.exe").string()};
   game.argv.insert(game.argv.end(), arguments.begin(), arguments.end());
@@ -112,16 +129,10 @@ TEST_P(WineMatch, AWindowUnderWineAndANativeWindowPlayAMatchToTheSameResult) {
   // Generous: Wine and a sanitized window on a busy machine may run well behind the wall.
   const auto started = SteadyClock::now();
   const auto deadline = started + std::chrono::seconds(300);
-  const char* exe = std::getenv("GRAVLOK_WINDOWS_GAME");
-  if (exe == nullptr || !fs::exists(exe)) {
-    SKIP_OR_FAIL("GRAVLOK_WINDOWS_GAME names no gravlok.exe (scripts/test-windows builds it and sets it)");
-  }
-  if (std::system("command -v wine >/dev/null 2>&1") != 0) {
-    SKIP_OR_FAIL("wine is not installed (scripts/windows installs it)");
-  }
   const XServer hostScreen, guestScreen;
-  if (!hostScreen.Missing().empty() || !guestScreen.Missing().empty()) {
-    SKIP_OR_FAIL(hostScreen.Missing().empty() ? guestScreen.Missing() : hostScreen.Missing());
+  const std::string missing = WineMissing(hostScreen).empty() ? guestScreen.Missing() : WineMissing(hostScreen);
+  if (!missing.empty()) {
+    SKIP_OR_FAIL(missing);
   }
   const bool wineHosts = GetParam().wineHosts;
   const fs::path hostDir = MakeGameDir(), guestDir = MakeGameDir();
@@ -129,7 +140,7 @@ TEST_P(WineMatch, AWindowUnderWineAndANativeWindowPlayAMatchToTheSameResult) {
   WriteSetup(hostDir.string(), 2, 0, 95, 15);
   const auto game = [&](bool underWine, const XServer& x, const fs::path& dir, const std::string& name,
                         const std::vector<std::string>& arguments) {
-    return underWine ? WineWindowGame(exe, x, dir, name, arguments) : WindowGame(x, dir, name, arguments);
+    return underWine ? WineWindowGame(x, dir, name, arguments) : WindowGame(x, dir, name, arguments);
   };
   const Child host = game(wineHosts, hostScreen, hostDir, "host", SessionArguments({"--host", "0"}, hostDir));
   const pid_t hostPid = Start(host);
@@ -174,7 +185,7 @@ TEST_P(WineMatch, AWindowUnderWineAndANativeWindowPlayAMatchToTheSameResult) {
   fs::copy_file(guestShots.still, guestPicture, fs::copy_options::overwrite_existing);
   std::cout << "The result on the host's screen: " << hostPicture.string() << "\n"
             << "The result on the guest's screen: " << guestPicture.string() << "\n";
-  EXPECT_EQ(FileText(hostPicture.string()), FileText(guestPicture.string())) << "the two screens differ";
+  EXPECT_TRUE(FileText(hostPicture.string()) == FileText(guestPicture.string())) << "the two screens differ";
 
   ASSERT_NO_FATAL_FAILURE(QuitThroughCredits(hostPlayer));
   ASSERT_NO_FATAL_FAILURE(ExpectTheSameSessionEnded(host, hostPid, guest, guestPid, hostDir, guestDir, deadline));
@@ -185,6 +196,41 @@ TEST_P(WineMatch, AWindowUnderWineAndANativeWindowPlayAMatchToTheSameResult) {
             << "Host:\n" << FileText(host.err) << "Guest:\n" << FileText(guest.err);
   fs::remove_all(hostDir);
   fs::remove_all(guestDir);
+}
+
+// Started as from Explorer, with no console to inherit or attach to, the game
+// shows the error it ends with in a message box; answered, the box goes. Its
+// picture is kept beside the build, to be looked at.
+TEST(WineMessageBox, AnErrorWithNoConsoleShowsInAMessageBox) {
+  const auto deadline = SteadyClock::now() + std::chrono::seconds(60);
+  const XServer x;
+  if (!WineMissing(x).empty()) {
+    SKIP_OR_FAIL(WineMissing(x));
+  }
+  // Wine's start leaves a windowed program no standard handles, as Explorer does.
+  Child game;
+  game.argv = {"wine", "start", "/unix", WindowsGame(), "--no-such-option"};
+  game.env = {x.DisplayVariable(), "WINEDEBUG=-all"};
+  ASSERT_EQ(RunToEnd(game, milliseconds(30000)), 0);
+  ASSERT_TRUE(WindowAppears(x, deadline)) << "no message box";
+  const std::string box = x.Output("xdotool search --name '^Gravlok$'");
+  const WindowPicture picture = Screenshot(x, box.substr(0, box.find('\n')));
+  ASSERT_GT(picture.width, 0) << "no picture of the box";
+  std::vector<std::uint8_t> rgb;
+  for (const std::uint32_t pixel : picture.pixels) {
+    for (const int shift : {16, 8, 0}) rgb.push_back(static_cast<std::uint8_t>(pixel >> shift));
+  }
+  const fs::path kept = fs::path(GRAVLOK_BUILD_DIR) / "wine-match" / "message-box.png";
+  fs::create_directories(kept.parent_path());
+  ASSERT_TRUE(platform::common::WritePng(kept.string(), picture.width, picture.height, rgb));
+  std::cout << "The message box (" << picture.width << " x " << picture.height << "): " << kept.string() << "\n";
+  // No window manager here: the box takes the keyboard once it is given it.
+  x.Xdotool("search --name '^Gravlok$' windowfocus --sync %1 key Return");
+  bool gone = false;
+  while (!(gone = !x.Xdotool("search --name '^Gravlok$'")) && SteadyClock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  EXPECT_TRUE(gone) << "the box stayed after Return";
 }
 
 INSTANTIATE_TEST_SUITE_P(, WineMatch, testing::Values(Roles{true}, Roles{false}),
