@@ -83,11 +83,13 @@ struct ResultShots {
   bool over = false;   // the result has gone
 };
 
-// Presses F12 and waits for the new picture; empty past the deadline.
+// Presses F12 and waits for the new picture; empty when none came (to be pressed again).
 fs::path Shoot(ResultShots& side) {
   const std::set<fs::path> before = Screenshots(side.dir);
   side.screen.Xdotool("search --name Gravlok key --window %1 F12");
-  for (; !side.trace.PastDeadline(); std::this_thread::sleep_for(milliseconds(20))) {
+  // A game that took the key saves at once; far longer means the key was lost.
+  const auto given = SteadyClock::now() + milliseconds(2000);
+  for (; SteadyClock::now() < given; std::this_thread::sleep_for(milliseconds(20))) {
     for (const fs::path& shot : Screenshots(side.dir)) {
       if (before.count(shot) == 0) return shot;
     }
@@ -212,10 +214,21 @@ TEST(WineMessageBox, AnErrorWithNoConsoleShowsInAMessageBox) {
   game.argv = {"wine", "start", "/unix", WindowsGame(), "--no-such-option"};
   game.env = {x.DisplayVariable(), "WINEDEBUG=-all"};
   ASSERT_EQ(RunToEnd(game, milliseconds(30000)), 0);
-  ASSERT_TRUE(WindowAppears(x, deadline)) << "no message box";
-  const std::string box = x.Output("xdotool search --name '^Gravlok$'");
-  const WindowPicture picture = Screenshot(x, box.substr(0, box.find('\n')));
-  ASSERT_GT(picture.width, 0) << "no picture of the box";
+  // Wine makes the box's window before it shows it, and paints it after: the
+  // picture is taken once it shows dark text on the box's light face.
+  const auto written = [](const WindowPicture& picture) {
+    for (const std::uint32_t pixel : picture.pixels) {
+      if ((pixel & 0xFFFFFF) == 0) return true;
+    }
+    return false;
+  };
+  WindowPicture picture;
+  while (!written(picture) && SteadyClock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::string shown = x.Output("xdotool search --onlyvisible --name '^Gravlok$'");
+    if (!shown.empty()) picture = Screenshot(x, shown.substr(0, shown.find('\n')));
+  }
+  ASSERT_TRUE(written(picture)) << "no message box";
   std::vector<std::uint8_t> rgb;
   for (const std::uint32_t pixel : picture.pixels) {
     for (const int shift : {16, 8, 0}) rgb.push_back(static_cast<std::uint8_t>(pixel >> shift));
@@ -225,7 +238,7 @@ TEST(WineMessageBox, AnErrorWithNoConsoleShowsInAMessageBox) {
   ASSERT_TRUE(platform::common::WritePng(kept.string(), picture.width, picture.height, rgb));
   std::cout << "The message box (" << picture.width << " x " << picture.height << "): " << kept.string() << "\n";
   // No window manager here: the box takes the keyboard once it is given it.
-  x.Xdotool("search --name '^Gravlok$' windowfocus --sync %1 key Return");
+  x.Xdotool("search --onlyvisible --name '^Gravlok$' windowfocus --sync %1 key Return");
   bool gone = false;
   while (!(gone = !x.Xdotool("search --name '^Gravlok$'")) && SteadyClock::now() < deadline) {
     std::this_thread::sleep_for(milliseconds(100));
