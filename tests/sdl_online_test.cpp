@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <sys/wait.h>
 
@@ -17,6 +18,7 @@
 #include "support/relay_process.h"
 #include "support/sdl_window.h"
 #include "support/skips.h"
+#include "support/window_match.h"
 #include "support/window_picture.h"
 #include "support/x_server.h"
 
@@ -43,8 +45,6 @@ struct PlayerWindow {
   ~PlayerWindow() {
     if (pid != 0) Stop(pid);
   }
-  fs::path Trace() const { return dir / "session.trace"; }
-  fs::path Recording() const { return dir / "session.replay"; }
   std::string Said() const { return FileText(game.err); }
   // True once its game has ended; its wait status is then in `status`.
   bool Ended() {
@@ -54,11 +54,8 @@ struct PlayerWindow {
 };
 
 // Starts the window's game with the online options given, tracing and recording the session.
-bool StartWindow(PlayerWindow& window, const std::string& name, std::vector<std::string> online) {
-  // Small windows: the sanitized games spend less on scaling the picture.
-  online.insert(online.end(), {"--window", "320x200", "--record", window.Recording().string(), "--trace",
-                               window.Trace().string()});
-  window.game = WindowGame(window.screen, window.dir, name, online);
+bool StartWindow(PlayerWindow& window, const std::string& name, const std::vector<std::string>& online) {
+  window.game = WindowGame(window.screen, window.dir, name, SessionArguments(online, window.dir));
   window.pid = Start(window.game);
   return window.pid != 0;
 }
@@ -106,22 +103,6 @@ bool SaveShown(const PlayerWindow& window, const std::string& name, SteadyClock:
   return false;
 }
 
-// Adds the text drawn in glyphs from line `from` on (from the trace's reads
-// of the glyph files) to `text`, up to the line that completes `wanted`; true once it holds it.
-bool GlyphTextShows(TraceWatch& trace, std::size_t& from, std::string& text, const std::string& wanted) {
-  const std::vector<std::string>& lines = trace.Lines();
-  const std::string glyph = " read textpics/";
-  while (text.find(wanted) == std::string::npos && from < lines.size()) {
-    const std::size_t at = lines[from].find(glyph);
-    if (at != std::string::npos) {
-      const int code = std::atoi(lines[from].c_str() + at + glyph.size());
-      text += code >= 32 && code < 127 ? static_cast<char>(code) : '?';
-    }
-    ++from;
-  }
-  return text.find(wanted) != std::string::npos;
-}
-
 std::string TimeOf(const std::string& line) { return line.substr(0, line.find(' ')); }
 
 // One side's result screen, as the test looks for it.
@@ -143,7 +124,7 @@ struct ResultScreen {
 void SaveResultScreens(std::vector<ResultScreen> sides) {
   for (std::size_t over = 0; over < sides.size(); std::this_thread::sleep_for(milliseconds(50))) {
     for (ResultScreen& side : sides) {
-      if (side.over || !GlyphTextShows(side.trace, side.from, side.text, " wins!")) {
+      if (side.over || !ResultDrawn(side.trace, side.from, side.text)) {
         ASSERT_FALSE(side.trace.PastDeadline()) << side.name << ": no result; " << side.trace.TakenKeys();
         continue;
       }
@@ -171,23 +152,20 @@ void SaveResultScreens(std::vector<ResultScreen> sides) {
   }
 }
 
-// The match two players at two windows play from the host's menu to the
-// credits: the host (player 2) runs the menus, both choose, the guest (player
-// 1) fires until it has won, and the host quits through the credits. Every key
-// goes in once the trace shows its screen. Each side's result screen is saved
-// as PREFIX-host-result / PREFIX-guest-result. Both sides must then end by
-// themselves, having shown the same session: equal traces, equal recordings,
-// player 1's win.
+// The shared match (see window_match.h) between two native windows. Each
+// side's result screen is saved as PREFIX-host-result / PREFIX-guest-result.
+// Both sides must then end by themselves, having shown the same session:
+// equal traces, equal recordings, player 1's win.
 void PlayMatchToTheSameEnd(PlayerWindow& host, PlayerWindow& guest, SteadyClock::time_point deadline,
                            const std::string& prefix) {
   ASSERT_FALSE(GameWindow(host.screen, deadline).empty()) << host.Said();
   ASSERT_FALSE(GameWindow(guest.screen, deadline).empty()) << guest.Said();
 
   // Both sides play one session, so each side's keys are watched in its own trace.
-  TraceWatch hostTrace(host.Trace(), deadline), guestTrace(guest.Trace(), deadline);
-  const std::regex menu = TraceLine("read", "pcx/menuscn\\.pcx");
+  TraceWatch hostTrace(SessionTrace(host.dir), deadline), guestTrace(SessionTrace(guest.dir), deadline);
   // The menu's loop draws it again each pass; the first read is its fade. A side
   // that could not start the session ends before it: no use waiting longer.
+  const std::regex menu = TraceLine("read", "pcx/menuscn\\.pcx");
   const auto menuShown = [&] {
     const std::vector<std::string>& lines = hostTrace.Lines();
     const auto isMenu = [&](const std::string& line) { return std::regex_match(line, menu); };
@@ -198,62 +176,17 @@ void PlayMatchToTheSameEnd(PlayerWindow& host, PlayerWindow& guest, SteadyClock:
         << "no menu; host: " << host.Said() << "guest: " << guest.Said();
     std::this_thread::sleep_for(milliseconds(100));
   }
-  ASSERT_NE(PressUntilTaken(host.screen, hostTrace, "Return", "0d", TraceLine("read", "tanks/tank13\\.tpc")), 0u)
-      << "the menu's first item: a match";
-  ASSERT_NE(PressUntilTaken(guest.screen, guestTrace, "q", "71"), 0u) << "player 1 takes the tank under its marker";
-  ASSERT_NE(PressUntilTaken(host.screen, hostTrace, "KP_6", "(36|004d)"), 0u);
-  ASSERT_NE(PressUntilTaken(host.screen, hostTrace, "Return", "0d"), 0u);
-  ASSERT_NE(PressUntilTaken(guest.screen, guestTrace, "q", "71"), 0u) << "player 1's special";
-  const std::size_t hostMatch = PressUntilTaken(host.screen, hostTrace, "KP_5", "(35|004c)");
-  ASSERT_NE(hostMatch, 0u) << "player 2's special";
-
-  const std::regex frame = TraceLine("frame");
-  // A second into the match, past the flush of its start.
-  const std::size_t guestMatch = guestTrace.WaitFor(TraceLine("read", "pcx/map[0-9]+\\.pcx"), 0);
-  ASSERT_NE(guestMatch, 0u) << "no match; " << guestTrace.TakenKeys();
-  ASSERT_NE(guestTrace.WaitFor(frame, guestMatch, 35), 0u);
-  ASSERT_NE(PressUntilTaken(host.screen, hostTrace, "KP_5", "(35|004c)"), 0u) << "player 2 fires back once";
-  // Shots need not each be answered (one in flight holds the next back): a third of a second apart,
-  // until the result shows (its screen counts no frames).
-  std::size_t shots = 0, read = guestMatch, counted = guestMatch, frames = 12;
-  std::string text;
-  for (; !GlyphTextShows(guestTrace, read, text, " wins!"); std::this_thread::sleep_for(milliseconds(50))) {
-    ASSERT_FALSE(guestTrace.PastDeadline()) << "no winner; " << guestTrace.TakenKeys();
-    for (const std::vector<std::string>& lines = guestTrace.Lines(); counted < lines.size(); ++counted) {
-      frames += std::regex_match(lines[counted], frame);
-    }
-    if (frames < 12) continue;
-    ASSERT_LT(shots++, 300u) << "no winner; " << guestTrace.TakenKeys();
-    guest.screen.Xdotool("search --name Gravlok key --window %1 q");
-    frames = 0;
-  }
-  EXPECT_NE(text.find("Player 1 wins!"), std::string::npos) << text;
-  SaveResultScreens({{guest, guestTrace, guestMatch, prefix + "-guest-result"},
-                     {host, hostTrace, hostMatch, prefix + "-host-result"}});
-
-  // Back in the menu: Quit, and a key that speeds the credits up.
-  ASSERT_NE(hostTrace.WaitFor(menu, hostTrace.Lines().size(), 2), 0u) << "no menu after the match";
-  ASSERT_NE(PressUntilTaken(host.screen, hostTrace, "Up", "0048"), 0u);
-  ASSERT_NE(PressUntilTaken(host.screen, hostTrace, "Return", "0d", TraceLine("write", "tmpfight\\.pcx")), 0u)
-      << "no credits";
-  ASSERT_NE(PressUntilTaken(host.screen, hostTrace, "x", "78"), 0u);
-
-  const auto left = [&] {
-    return std::max(std::chrono::duration_cast<milliseconds>(deadline - SteadyClock::now()), milliseconds(0));
-  };
-  const bool hostEnded = EndedWithin(host.pid, left(), host.status);
-  const bool guestEnded = EndedWithin(guest.pid, left() + milliseconds(15000), guest.status);
-  if (hostEnded) host.pid = 0;
-  if (guestEnded) guest.pid = 0;
-  ASSERT_TRUE(hostEnded && WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0) << host.Said();
-  ASSERT_TRUE(guestEnded && WIFEXITED(guest.status) && WEXITSTATUS(guest.status) == 0) << guest.Said();
-
-  const std::string hostTraceText = FileText(host.Trace().string());
-  const std::string hostReplay = FileText(host.Recording().string());
-  ASSERT_NE(hostTraceText.find(" exit 0\n"), std::string::npos) << "the host's trace is not whole";
-  ASSERT_NE(hostReplay.find("\n# end "), std::string::npos) << "the host's recording is not whole";
-  EXPECT_EQ(hostTraceText, FileText(guest.Trace().string()));
-  EXPECT_EQ(hostReplay, FileText(guest.Recording().string()));
+  const WindowPlayer hostPlayer{host.screen, hostTrace}, guestPlayer{guest.screen, guestTrace};
+  std::string result;
+  ASSERT_NO_FATAL_FAILURE(PlayMatchToResult(hostPlayer, guestPlayer, result));
+  EXPECT_NE(result.find("Player 1 wins!"), std::string::npos) << result;
+  SaveResultScreens({{guest, guestTrace, WaitForMatch(guestTrace), prefix + "-guest-result"},
+                     {host, hostTrace, WaitForMatch(hostTrace), prefix + "-host-result"}});
+  ASSERT_NO_FATAL_FAILURE(QuitThroughCredits(hostPlayer));
+  // The shared check reaps both games: the windows no longer hold them.
+  const pid_t hostPid = std::exchange(host.pid, 0), guestPid = std::exchange(guest.pid, 0);
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectTheSameSessionEnded(host.game, hostPid, guest.game, guestPid, host.dir, guest.dir, deadline));
   std::cout << "Figures, two windows (" << prefix << "):\n host\n"
             << OnlineFigures(host.Said()) << " guest\n"
             << OnlineFigures(guest.Said());
@@ -277,9 +210,9 @@ TEST(SdlOnline, TwoWindowsPlayAMatchOverLoopbackToTheSameResult) {
   // The host's setup.dat is the session's: player 2 at 15 health, so a few hits end the match.
   WriteSetup(host.dir.string(), 2, 0, 95, 15);
   ASSERT_TRUE(StartWindow(host, "host", {"--host", "0"}));
-  const std::string port = SaidSoon(host, std::regex("on port ([0-9]+)"));
-  ASSERT_FALSE(port.empty()) << host.Said();
-  ASSERT_TRUE(StartWindow(guest, "guest", {"--join", "127.0.0.1:" + port}));
+  const int port = HostPort(host.game.err);
+  ASSERT_NE(port, 0) << host.Said();
+  ASSERT_TRUE(StartWindow(guest, "guest", {"--join", "127.0.0.1:" + std::to_string(port)}));
   PlayMatchToTheSameEnd(host, guest, deadline, "direct");
 }
 
