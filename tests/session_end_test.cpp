@@ -64,6 +64,38 @@ void FatalReport() {
   platform::FatalExit("File not found");
 }
 
+// Runs body as a live session in the window, recorded into file; its exit status.
+int RecordLive(ClosedWindow& window, const std::string& file, void (*body)()) {
+  machine::Options live;
+  live.trace = true;
+  live.recordFile = file;
+  live.holdSetup = true;
+  machine::Parts parts;
+  parts.keys = &window;
+  parts.pacer = &window;
+  return machine::Run(live, parts, body);
+}
+
+// Plays the recording in file as a replay, held to the pacer when there is one; its exit status, -1 unreadable.
+int Replay(const std::string& file, void (*body)(), machine::Pacer* pacer = nullptr) {
+  std::string text, error;
+  platform::common::Replay replay;
+  std::vector<machine::TimedKey> keys;
+  if (!platform::common::ReadTextFile(file, text, error) || !platform::common::ReadReplay(text, replay, error) ||
+      !platform::common::ParseScriptKeys(replay.text, keys, error)) {
+    ADD_FAILURE() << error;
+    return -1;
+  }
+  platform::common::ScriptKeys recorded(std::move(keys));
+  machine::Options options;
+  options.trace = true;
+  platform::common::ApplyReplay(replay, options);
+  machine::Parts parts;
+  parts.keys = &recorded;
+  parts.pacer = pacer;
+  return machine::Run(options, parts, body);
+}
+
 struct CloseCase {
   const char* name;
   Time closeAt;
@@ -89,33 +121,28 @@ TEST(SessionEnd, AWindowClosedAtAFrameOrBetweenReplaysToTheSameEnd) {
     SCOPED_TRACE(c.name);
     const std::string file = (std::filesystem::path(dir) / "session.replay").string();
     ClosedWindow window(c.closeAt, c.asTheWaitEnds);
-    machine::Options live;
-    live.trace = true;
-    live.recordFile = file;
-    live.holdSetup = true;
-    machine::Parts parts;
-    parts.keys = &window;
-    parts.pacer = &window;
-    ASSERT_EQ(machine::Run(live, parts, c.body), c.status);
+    ASSERT_EQ(RecordLive(window, file, c.body), c.status);
     const std::vector<std::string> liveTrace = machine::Trace();
     ASSERT_FALSE(liveTrace.empty());
     EXPECT_EQ(liveTrace.back().substr(liveTrace.back().find(' ')), " exit " + std::to_string(c.status));
-
-    std::string text, error;
-    platform::common::Replay replay;
-    ASSERT_TRUE(platform::common::ReadTextFile(file, text, error)) << error;
-    ASSERT_TRUE(platform::common::ReadReplay(text, replay, error)) << error;
-    std::vector<machine::TimedKey> keys;
-    ASSERT_TRUE(platform::common::ParseScriptKeys(replay.text, keys, error)) << error;
-    platform::common::ScriptKeys recorded(std::move(keys));
-    machine::Options again;
-    again.trace = true;
-    platform::common::ApplyReplay(replay, again);
-    machine::Parts replayParts;
-    replayParts.keys = &recorded;
-    EXPECT_EQ(machine::Run(again, replayParts, c.body), c.status);
+    EXPECT_EQ(Replay(file, c.body), c.status);
     EXPECT_EQ(machine::Trace(), liveTrace);
   }
+  std::filesystem::remove_all(dir);
+}
+
+// Closing the window on a replay before its checks have all come stops it there, as
+// its watcher wanted: the replay did not fall out of step.
+TEST(SessionEnd, AReplayWhoseWindowIsClosedEndsThereWithZero) {
+  const std::string dir = MakeGameDir();
+  platform::common::SetGameDir(dir);
+  const std::string file = (std::filesystem::path(dir) / "session.replay").string();
+  ClosedWindow live(80 * kFrame, true);
+  ASSERT_EQ(RecordLive(live, file, Session), 0);
+  ClosedWindow watched(20 * kFrame, false);
+  EXPECT_EQ(Replay(file, Session, &watched), 0);
+  ASSERT_FALSE(machine::Trace().empty());
+  EXPECT_EQ(machine::Trace().back(), "0.5571 exit 0");  // the last frame before the close
   std::filesystem::remove_all(dir);
 }
 
