@@ -4,7 +4,8 @@ file(GLOB RELAY_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/rel
 list(FILTER RELAY_SOURCES EXCLUDE REGEX "(relay_main|room_code)\\.cpp$")
 add_library(gravlok_relay STATIC ${RELAY_SOURCES})
 target_include_directories(gravlok_relay PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(gravlok_relay PUBLIC gravlok_relay_protocol)
+# The event loop lws runs on: epoll, through libev (its Debian package comes with libwebsockets-dev).
+target_link_libraries(gravlok_relay PUBLIC gravlok_relay_protocol ev)
 
 add_executable(gravlok-relay ${PROJECT_SOURCE_DIR}/src/platform/relay/relay_main.cpp)
 target_link_libraries(gravlok-relay PRIVATE gravlok_relay)

@@ -2,7 +2,8 @@
 // messages a second for SECONDS, each from a loopback address of its own.
 // Reports the delay the trip through the relay adds (median, 99th percentile,
 // with loopback and this program's own wake-ups included), the relay's CPU
-// and its memory.
+// and its memory, and this program's CPU; ends with status 1 when a message
+// was lost or a connection closed.
 //
 //   relay_load RELAY_PROGRAM [ROOMS [SECONDS]]
 
@@ -24,6 +25,7 @@
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,10 +34,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kThreads = 4;
+constexpr int kThreads = 8;  // few enough to stay awake, enough that none falls behind
 constexpr double kMessagesPerSecond = 35;
 constexpr std::size_t kMessageBytes = 24;  // about an input message's size
 constexpr double kWarmupSeconds = 3;
+constexpr double kDrainSeconds = 2;  // for the last messages to arrive
 
 std::int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
@@ -60,8 +63,8 @@ double CpuSeconds(pid_t pid) {
 
 // How long the relay was ready to run but waited for a CPU, in seconds: on a
 // busy machine that, not the relay, can be where the delay comes from.
-double RunQueueSeconds(pid_t pid) {
-  std::istringstream fields(FileText("/proc/" + std::to_string(pid) + "/schedstat"));
+double RunQueueSeconds(pid_t pid, pid_t thread) {
+  std::istringstream fields(FileText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/schedstat"));
   double running = 0, waiting = 0;
   fields >> running >> waiting;
   return waiting / 1e9;
@@ -82,12 +85,17 @@ struct Side {
 };
 
 struct Worker {
+  std::atomic<pid_t> thread{0};  // for its time waiting for a CPU, which counts in the delays it measures
   std::vector<Side> sides;
   std::vector<std::uint32_t> delaysUs;
   long sent = 0, received = 0, closed = 0;
 };
 
-void Run(Worker& worker, std::int64_t measureFrom, std::int64_t end) {
+// Sends until end, then only reads until what was sent has come or drainEnd.
+// Each stamp is taken at the send and at the read themselves, so that time
+// this program spends on other sockets is not counted as the relay's.
+void Run(Worker& worker, std::int64_t measureFrom, std::int64_t end, std::int64_t drainEnd) {
+  worker.thread = static_cast<pid_t>(syscall(SYS_gettid));
   const int poller = epoll_create1(0);
   for (std::size_t i = 0; i < worker.sides.size(); ++i) {
     epoll_event event{};
@@ -97,13 +105,13 @@ void Run(Worker& worker, std::int64_t measureFrom, std::int64_t end) {
   }
   const std::int64_t every = static_cast<std::int64_t>(1e9 / kMessagesPerSecond);
   std::vector<epoll_event> events(256);
-  for (std::int64_t now = NowNs(); now < end; now = NowNs()) {
+  for (std::int64_t now = NowNs(); now < drainEnd && (now < end || worker.received < worker.sent); now = NowNs()) {
     const int ready = epoll_wait(poller, events.data(), static_cast<int>(events.size()), 1);
-    now = NowNs();
     for (int e = 0; e < ready; ++e) {
       Side& side = worker.sides[events[e].data.u64];
       char chunk[8192];
       const ssize_t got = recv(side.fd, chunk, sizeof chunk, 0);
+      const std::int64_t arrived = NowNs();
       if (got <= 0) {
         ++worker.closed;
         epoll_ctl(poller, EPOLL_CTL_DEL, side.fd, nullptr);
@@ -116,17 +124,19 @@ void Run(Worker& worker, std::int64_t measureFrom, std::int64_t end) {
         if (frame.opcode != 2 || frame.payload.size() != kMessageBytes) continue;
         std::int64_t stamp = 0;
         std::memcpy(&stamp, frame.payload.data(), sizeof stamp);
-        if (stamp < measureFrom) continue;
+        if (stamp < measureFrom || stamp >= end) continue;
         ++worker.received;
-        worker.delaysUs.push_back(static_cast<std::uint32_t>((now - stamp) / 1000));
+        worker.delaysUs.push_back(static_cast<std::uint32_t>((arrived - stamp) / 1000));
       }
     }
     for (Side& side : worker.sides) {
-      if (side.nextSend > now) continue;
+      const std::int64_t stamp = NowNs();
+      if (side.nextSend > stamp || stamp >= end) continue;
       std::string message(kMessageBytes, '\0');
-      std::memcpy(message.data(), &now, sizeof now);
+      std::memcpy(message.data(), &stamp, sizeof stamp);
       const std::string frame = ClientFrame(2, message);
-      if (send(side.fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size()) && now >= measureFrom) {
+      if (send(side.fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size()) &&
+          stamp >= measureFrom) {
         ++worker.sent;
       }
       side.nextSend += every;
@@ -211,14 +221,23 @@ int main(int argc, char** argv) {
   const std::int64_t start = NowNs();
   const std::int64_t measureFrom = start + static_cast<std::int64_t>(kWarmupSeconds * 1e9);
   const std::int64_t end = measureFrom + static_cast<std::int64_t>(seconds * 1e9);
+  const std::int64_t drainEnd = end + static_cast<std::int64_t>(kDrainSeconds * 1e9);
   std::vector<std::thread> threads;
-  for (Worker& worker : workers) threads.emplace_back(Run, std::ref(worker), measureFrom, end);
+  for (Worker& worker : workers) threads.emplace_back(Run, std::ref(worker), measureFrom, end, drainEnd);
   std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(measureFrom)));
-  const double cpuBefore = CpuSeconds(relay);
-  const double queuedBefore = RunQueueSeconds(relay);
+  const double cpuBefore = CpuSeconds(relay), ownCpuBefore = CpuSeconds(getpid());
+  const double queuedBefore = RunQueueSeconds(relay, relay);
+  const auto ownQueued = [&workers] {
+    double total = 0;
+    for (Worker& worker : workers) total += RunQueueSeconds(getpid(), worker.thread);
+    return total;
+  };
+  const double ownQueuedBefore = ownQueued();
   std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(end)));
   const double cpu = (CpuSeconds(relay) - cpuBefore) / seconds;
-  const double queued = (RunQueueSeconds(relay) - queuedBefore) / seconds;
+  const double ownCpu = (CpuSeconds(getpid()) - ownCpuBefore) / seconds;
+  const double queued = (RunQueueSeconds(relay, relay) - queuedBefore) / seconds;
+  const double ownQueuedShare = (ownQueued() - ownQueuedBefore) / seconds / kThreads;
   const long rss = MemoryKiB(relay, "VmRSS"), peak = MemoryKiB(relay, "VmHWM");
   for (std::thread& thread : threads) thread.join();
 
@@ -238,11 +257,14 @@ int main(int argc, char** argv) {
   }
   std::sort(delays.begin(), delays.end());
   const auto at = [&delays](double share) { return delays[static_cast<std::size_t>(share * static_cast<double>(delays.size() - 1))] / 1000.0; };
-  std::printf("rooms %d, %.0f s, %ld messages sent, %ld received (%.0f a second), %ld connections closed\n", rooms,
-              seconds, sent, received, static_cast<double>(received) / seconds, closed);
+  const long lost = sent - received;
+  std::printf("rooms %d, %.0f s, %ld messages sent, %ld received (%.0f a second), %ld lost, %ld connections closed\n",
+              rooms, seconds, sent, received, static_cast<double>(received) / seconds, lost, closed);
   std::printf("delay through the relay: median %.3f ms, 99th percentile %.3f ms, 99.9th %.3f ms, largest %.3f ms\n",
               at(0.5), at(0.99), at(0.999), at(1.0));
   std::printf("relay CPU %.1f %% of one core, ready but waiting for a CPU %.1f %% of the time; memory %ld KiB resident, %ld KiB at most\n",
               cpu * 100, queued * 100, rss, peak);
-  return closed == 0 ? 0 : 1;
+  std::printf("this program's CPU %.1f %% of one core in %d threads, each ready but waiting for a CPU %.1f %% of the time\n",
+              ownCpu * 100, kThreads, ownQueuedShare * 100);
+  return lost == 0 && closed == 0 ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <ev.h>
 #include <libwebsockets.h>
 #include <sys/resource.h>
 #include <arpa/inet.h>
@@ -395,7 +396,18 @@ int RunRelay(const RelaySettings& settings) {
   info.protocols = protocols;
   info.user = &relay;
   info.timeout_secs = kHandshakeSeconds;
-  info.fd_limit_per_thread = 2 * kMaxClients + 128;
+  // No fd_limit_per_thread: one below the file limit turns lws's table from
+  // descriptor to connection into a search through every slot, on every event.
+  // poll() looks at every connection on every wake-up; with thousands of them
+  // that, not forwarding, is most of the work. epoll looks at the ready ones.
+  struct ev_loop* loop = ev_loop_new(EVBACKEND_EPOLL);
+  if (loop == nullptr) {
+    std::fprintf(stderr, "gravlok-relay: cannot make an event loop\n");
+    return 1;
+  }
+  void* loops[] = {loop};
+  info.options |= LWS_SERVER_OPTION_LIBEV;
+  info.foreign_loops = loops;
   if (!settings.certFile.empty()) {
     info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
     info.ssl_cert_filepath = settings.certFile.c_str();
@@ -408,6 +420,7 @@ int RunRelay(const RelaySettings& settings) {
     std::fprintf(stderr, "gravlok-relay: cannot listen on port %d%s%s\n", settings.port,
                  settings.bind.empty() ? "" : " of ", settings.bind.c_str());
     if (relay.context != nullptr) lws_context_destroy(relay.context);
+    ev_loop_destroy(loop);
     return 1;
   }
   signalledContext = relay.context;
@@ -417,16 +430,15 @@ int RunRelay(const RelaySettings& settings) {
   std::fprintf(stderr, "Relay listening on %s port %d%s\n", settings.bind.empty() ? "*" : settings.bind.c_str(),
                lws_get_vhost_listen_port(vhost), settings.certFile.empty() ? "" : " (TLS)");
   lws_sul_schedule(relay.context, 0, &relay.sweep, Sweep, LWS_US_PER_SEC);
-  while (!stopAsked && lws_service(relay.context, 0) >= 0) {
-  }
+  while (!stopAsked) ev_run(loop, EVRUN_ONCE);
   relay.stopping = true;
   for (Client* client : relay.clients) Close(*client, kStopping);
   const double end = Now() + kStopSeconds;
-  while (!relay.clients.empty() && Now() < end && lws_service(relay.context, 0) >= 0) {
-  }
+  while (!relay.clients.empty() && Now() < end) ev_run(loop, EVRUN_ONCE);
   lws_sul_cancel(&relay.sweep);
   signalledContext = nullptr;
   lws_context_destroy(relay.context);
+  ev_loop_destroy(loop);
   std::fprintf(stderr, "Relay stopped\n");
   return 0;
 }
