@@ -13,7 +13,7 @@ TEST(HeadlessOptions, EveryOptionLandsInItsField) {
   const CommandLine line = ParseCommandLine(
       {"--dir", "g", "--data", "d", "--user", "u", "--script", "keys.txt", "--clock", "3600", "--until", "12.5",
        "--trace", "t.txt", "--snap", "1=a.png", "--snap", "2.5=b.png", "--snap-exit", "e.png", "--record", "r.replay",
-       "--realtime", "--join", "h:9000", "--no-data-check"});
+       "--realtime", "--wall-trace", "w.txt", "--join", "h:9000", "--no-data-check"});
   ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
   const platform::headless::Options& options = line.options;
   EXPECT_EQ(options.dir, "g");
@@ -28,6 +28,7 @@ TEST(HeadlessOptions, EveryOptionLandsInItsField) {
   EXPECT_EQ(options.snapExit, "e.png");
   EXPECT_EQ(options.recordFile, "r.replay");
   EXPECT_TRUE(options.realtime);
+  EXPECT_EQ(options.wallTraceFile, "w.txt");
   EXPECT_EQ(line.online.role, platform::net::OnlineOptions::Role::Guest);
   EXPECT_EQ(line.online.address, "h");
   EXPECT_EQ(line.online.port, 9000);

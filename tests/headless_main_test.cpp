@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,44 @@ TEST(HeadlessCommandLine, RunsTheGameAndWritesTheTraceAndTheExitSnapshot) {
   ASSERT_GE(trace.size(), ending.size()) << trace;
   EXPECT_EQ(trace.substr(trace.size() - ending.size()), ending) << trace;
   EXPECT_TRUE(fs::exists(dir / "exit.png"));
+  fs::remove_all(dir);
+}
+
+// The run stamps every line of its trace with the wall time it happened at:
+// held to the wall clock, never before the game's own time; unpaced, the
+// game's 20 s go by long before 20 s of the wall clock.
+TEST(HeadlessCommandLine, TheWallTraceIsTheTraceWithTheWallTimeOfEachLine) {
+  const fs::path dir = MakeGameDir();
+  WriteGameFile(dir, "keys.script", "0.5 enter\n");
+  for (const bool realtime : {true, false}) {
+    const std::string arguments = "--dir '" + dir.string() + "' --script '" + (dir / "keys.script").string() +
+                                  "' --until " + (realtime ? "1 --realtime" : "20") + " --trace '" +
+                                  (dir / "trace.txt").string() + "' --wall-trace '" + (dir / "wall.txt").string() + "'";
+    EXPECT_EQ(RunHeadlessCommand(dir, arguments).status, 3);
+    const std::vector<unsigned char> traceBytes = ReadGameFile(dir, "trace.txt");
+    const std::vector<unsigned char> wallBytes = ReadGameFile(dir, "wall.txt");
+    std::istringstream trace(std::string(traceBytes.begin(), traceBytes.end()));
+    std::istringstream wall(std::string(wallBytes.begin(), wallBytes.end()));
+    std::string traceLine;
+    std::string wallLine;
+    double lastWall = -1;
+    int lines = 0;
+    for (; std::getline(trace, traceLine); ++lines) {
+      ASSERT_TRUE(std::getline(wall, wallLine)) << "the wall trace ends before " << traceLine;
+      const std::size_t space = wallLine.find(' ');
+      ASSERT_NE(space, std::string::npos) << wallLine;
+      EXPECT_EQ(wallLine.substr(space + 1), traceLine);
+      lastWall = std::stod(wallLine.substr(0, space));
+      if (realtime) {
+        EXPECT_GE(lastWall, std::stod(traceLine) - 0.01) << wallLine;
+      }
+    }
+    EXPECT_FALSE(std::getline(wall, wallLine)) << "more lines than the trace: " << wallLine;
+    EXPECT_GT(lines, 2);
+    if (!realtime) {
+      EXPECT_LT(lastWall, 20) << "the last line's wall time";
+    }
+  }
   fs::remove_all(dir);
 }
 

@@ -70,6 +70,11 @@ class MiniGame {
     Advance(0);
     TimedWait(span);
   }
+  // One screen that sleeps (for a tune, for the clock) without asking for keys.
+  void Sleep(Time span) {
+    Advance(0);
+    Advance(span);
+  }
 
   std::vector<std::string> Play() {
     try {
@@ -318,6 +323,49 @@ TEST(Lockstep, StallsCountTimedScreensHeldBackAndNothingBeforeTheirMoment) {
       EXPECT_GT(figures.stalledSeconds, 0.05) << c.name;
     }
   }
+  platform::SetGameView(GameStateView());
+}
+
+// Sleeping through a timed screen, a side whose first promise of the other's
+// came late still moves its own promise on as soon as that one comes, and not
+// only when its sleep ends: else the other side waits out the rest of the sleep.
+TEST(Lockstep, APromiseThatComesLateInASleepLetsThisSidesPromiseMoveOnAtOnce) {
+  static const ScreenView view;
+  platform::SetGameView(view);
+  auto [own, peer] = platform::net::MemoryPair();
+  platform::common::ScriptKeys none({});
+  NoStallView stallView;
+  Lockstep lockstep(*own, none, true, kDelayFrames, stallView);
+  const auto promise = [link = peer.get()](Time horizon) {
+    platform::net::Input input;
+    input.horizon = horizon;
+    link->Send(platform::net::Encode(input), false);
+  };
+  promise(0);
+  // Within the 2 s sleep this side may promise up to the other's 1.1 s and a
+  // delay; only once it has slept does it promise past 2 s.
+  bool movedOnInTheSleep = false;
+  std::thread other([&, link = peer.get()] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    promise(kUnitsPerSecond * 11 / 10);
+    platform::net::Bytes message;
+    for (;;) {
+      platform::net::Input input;
+      if (link->Receive(10, message) == platform::net::Transport::Event::Message &&
+          platform::net::Decode(message, input) && input.horizon >= kUnitsPerSecond) {
+        movedOnInTheSleep = input.horizon < 2 * kUnitsPerSecond;
+        promise(2 * kUnitsPerSecond);
+        return;
+      }
+    }
+  });
+  platform::headless::RealtimePacer pacer;
+  lockstep.PaceWith(&pacer);
+  MiniGame game(lockstep, nullptr);
+  game.PaceWith(lockstep);
+  game.Sleep(2 * kUnitsPerSecond);
+  other.join();
+  EXPECT_TRUE(movedOnInTheSleep);
   platform::SetGameView(GameStateView());
 }
 

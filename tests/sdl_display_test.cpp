@@ -25,6 +25,7 @@
 #include "support/processes.h"
 #include "support/sdl_window.h"
 #include "support/skips.h"
+#include "support/window_picture.h"
 #include "support/x_server.h"
 
 namespace fs = std::filesystem;
@@ -45,50 +46,6 @@ pid_t StartGame(const fs::path& dir, std::vector<std::string> env) {
   game.env = std::move(env);
   game.err = (dir / "stderr.txt").string();
   return Start(game);
-}
-
-// The id of the game's window once it shows; empty when it does not by the deadline.
-std::string GameWindow(const XServer& server, std::chrono::steady_clock::time_point deadline) {
-  std::string window;
-  while (window.empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
-    window = server.Output("xdotool search --name Gravlok");
-    window = window.substr(0, window.find('\n'));
-  }
-  return window;
-}
-
-// A window's picture from an X dump: 24-bit colours, row by row.
-struct WindowPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
-};
-
-WindowPicture Screenshot(const XServer& server, const std::string& window) {
-  const std::string dump = server.Output("xwd -silent -id " + window);
-  WindowPicture picture;
-  const auto field = [&](std::size_t n) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(dump[4 * n + i]);
-    return value;
-  };
-  if (dump.size() < 100 || field(11) != 32) return picture;
-  const std::size_t start = field(0) + field(19) * 12;
-  const std::uint32_t rowBytes = field(12);
-  picture.width = static_cast<int>(field(4));
-  picture.height = static_cast<int>(field(5));
-  if (dump.size() < start + rowBytes * picture.height) return {};
-  const bool mostFirst = field(7) != 0;
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const auto* bytes = reinterpret_cast<const unsigned char*>(dump.data() + start + y * rowBytes + 4 * x);
-      picture.pixels.push_back(mostFirst ? (bytes[0] << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3])
-                                         : (bytes[3] << 24 | bytes[2] << 16 | bytes[1] << 8 | bytes[0]));
-    }
-  }
-  return picture;
 }
 
 // How many of the column's pixels are not black.

@@ -2,14 +2,17 @@
 # Online sessions between two network namespaces, through a wire with delay
 # (vde_switch + wirefilter) and loss (nftables), one pair per delay and loss,
 # all at once. Prints the chosen delay, the stalls and time stalled, how far
-# each game fell behind the wall clock and the traffic of each. Fails when the
-# two sides' traces differ, a session did not start or was lost at up to 20 %
-# loss, or a side stalled or fell behind for longer than the bound below.
+# each game fell behind the wall clock, how far the timed screens were off
+# their own time and the traffic of each. Fails when the two sides' traces
+# differ, a session did not start or was lost at up to 20 % loss, a side
+# stalled or fell behind for longer than the bound below, a timed screen was
+# off its time by more than its bound, or loss raised the input delay by more than a frame.
 # Usage: netns_matrix.sh GRAVLOK_HEADLESS GAME_DIR
 # (GRAVLOK_NETNS_DELAYS and GRAVLOK_NETNS_LOSSES pick other one-way delays in ms and losses in %.)
 set -uo pipefail
 headless=$1
 gamedir=$2
+source "$(dirname "$0")/netns_wire.sh"
 # Without root or a tool the matrix cannot run: skipped, but under CI a failure that names it.
 cannot() {
   if [ "${CI:-}" = true ]; then
@@ -23,9 +26,16 @@ cannot() {
 for tool in ip nft vde_switch wirefilter; do
   command -v "$tool" >/dev/null || cannot "$tool is missing (scripts/deps installs it)"
 done
-# Seconds a side of the 21 s session may be held back, or trail the wall
-# clock, in all: today's runs stay under 0.25 s up to a 200 ms round trip at 20 % loss.
-stall_bound=0.75
+# Seconds a side of the 46 s session may be held back, or trail the wall
+# clock, in all: today's runs stay under 0.55 s up to a 200 ms round trip at
+# 20 % loss, and under 1.4 s with 30 such pairs at once on a busy machine.
+stall_bound=1.5
+# Frames a timed screen (the result, the credits) may be off its own time on
+# either side: today within 1.3 up to 5 % loss; at 20 % a lost message now and
+# then holds a frame back there as anywhere, up to 5 frames late, and up to 12
+# with 30 such pairs at once on a busy machine.
+timed_bound=2
+lossy_timed_bound=20
 
 work=$(mktemp -d /tmp/gravlok-netns.XXXXXX)
 tag=$$
@@ -33,15 +43,14 @@ pids=()
 spaces=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for space in "${spaces[@]}"; do
-    ip netns pids "$space" 2>/dev/null | xargs -r kill 2>/dev/null
-    ip netns del "$space" 2>/dev/null
-  done
+  netns_cleanup
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A virtual second of menus, then a match: both pick, both drive and shoot.
+# A virtual second of menus, then a match: both pick, both drive and shoot;
+# the host ends it with Escape ("Player 2 wins!"), then quits from the menu
+# and hurries the credits' roll once, so their two timed waits run their course.
 host_script='9 enter
 12 6
 13 enter
@@ -52,7 +61,11 @@ host_script='9 enter
 17.5 5
 18 +
 18.5 5
-19 2'
+19 2
+19.5 esc
+26 up
+26.5 enter
+28 space'
 guest_script='11 space
 14 q
 16.2 d
@@ -61,41 +74,15 @@ guest_script='11 space
 17.7 q
 18.2 e
 18.7 q'
-until=21
+# Each side stops by itself just before the game's own end (46.3857 s, after
+# the thank-you screen), as the sessions before did at their end: how an
+# online game that ends itself closes is not what this measures.
+until=46.38
 
-# One pair: namespaces h, g and a wire w between them; one-way delay ms, loss per cent.
+# One pair: its wire, then its games; one-way delay ms, loss per cent.
 make_pair() {
-  local n=$1 delay=$2 loss=$3
-  local h=glh$tag-$n g=glg$tag-$n w=glw$tag-$n dir=$work/$n
-  spaces+=("$h" "$g" "$w")
-  ip netns add "$h" && ip netns add "$g" && ip netns add "$w" || return 1
-  ip link add h0 netns "$h" type veth peer name hw netns "$w"
-  ip link add g0 netns "$g" type veth peer name gw netns "$w"
-  ip -n "$h" addr add 10.77.$n.1/24 dev h0
-  ip -n "$g" addr add 10.77.$n.2/24 dev g0
-  for space in "$h" "$g" "$w"; do ip -n "$space" link set lo up; done
-  ip -n "$h" link set h0 up
-  ip -n "$g" link set g0 up
-  ip netns exec "$w" sh -c "
-    ip tuntap add tapa mode tap && ip tuntap add tapb mode tap &&
-    ip link add bra type bridge && ip link add brb type bridge &&
-    ip link set hw master bra && ip link set tapa master bra &&
-    ip link set gw master brb && ip link set tapb master brb &&
-    for link in hw gw tapa tapb bra brb; do ip link set \$link up; done" || return 1
-  mkdir -p "$dir/sock"
-  ip netns exec "$w" vde_switch --daemon --hub --tap tapa --sock "$dir/sock" </dev/null >"$dir/vde.log" 2>&1
-  sleep 0.3
-  ip netns exec "$w" setsid -f sh -c "sleep infinity | wirefilter -v $dir/sock:tap://tapb -d $delay" </dev/null >"$dir/wire.log" 2>&1
-  if [ "$loss" -gt 0 ]; then
-    for space in "$h" "$g"; do
-      ip netns exec "$space" nft -f - <<NFT
-table inet loss {
-  chain in { type filter hook input priority 0; udp dport 1-65535 numgen random mod 100 < $loss drop; }
-}
-NFT
-    done
-  fi
-  start_pair "$n"
+  make_wire "$1" "$2" "$3" "$work/$1" || return 1
+  start_pair "$1"
 }
 
 # Starts the pair's host in fresh game directories, and its guest once the host waits (or after 10 s).
@@ -111,11 +98,11 @@ start_pair() {
   printf '%s\n' "$host_script" >"$dir/host.script"
   printf '%s\n' "$guest_script" >"$dir/guest.script"
   ip netns exec "$h" timeout 90 "$headless" --dir "$dir/host" --host 7735 --realtime --until $until \
-    --script "$dir/host.script" --trace "$dir/host.trace" >/dev/null 2>"$dir/host.err" &
+    --script "$dir/host.script" --trace "$dir/host.trace" --wall-trace "$dir/host.wall" >/dev/null 2>"$dir/host.err" &
   pids+=($!)
   for _ in $(seq 100); do grep -q "Waiting on port" "$dir/host.err" && break; sleep 0.1; done
   ip netns exec "$g" timeout 90 "$headless" --dir "$dir/guest" --join 10.77.$n.1:7735 --realtime --until $until \
-    --script "$dir/guest.script" --trace "$dir/guest.trace" >/dev/null 2>"$dir/guest.err" &
+    --script "$dir/guest.script" --trace "$dir/guest.trace" --wall-trace "$dir/guest.wall" >/dev/null 2>"$dir/guest.err" &
   pids+=($!)
 }
 
@@ -130,33 +117,41 @@ for delay in ${GRAVLOK_NETNS_DELAYS:-25 50 100}; do
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 pids=()
-# Now and then both sides of a lossy pair wait out the whole start without
-# hearing each other's greeting, before any of the game's own messages: start
-# such a pair once more, and say so, so that a pair lost twice or lost in play still fails.
-retried=()
+
+# Frames (1/35 s) by which the wall clock outran the game's own over the
+# result screen (Escape to the menu's palette) and over the credits (the quit
+# key to the end of the session), from a side's wall trace: "result/credits", or nothing.
+timed() {
+  awk '$3 == "key" && $4 == "1b" && !rw { rw = $1; rv = $2 }
+       rw && !rd && $3 == "read" && $4 == "data/standard.pal" { rd = ($1 - rw) - ($2 - rv) }
+       $3 == "key" && $4 == "0d" { cw = $1; cv = $2 }
+       $3 == "exit" && rd != "" && cw { printf "%+.1f/%+.1f", rd * 35, (($1 - cw) - ($2 - cv)) * 35 }' "$1" 2>/dev/null
+}
+stalled() { sed -n 's/^Online: [0-9]* stalls, \([0-9.]*\) s stalled.*/\1/p' "$1"; }
+stalls() { sed -n 's/^Online: \([0-9]*\) stalls, \([0-9.]*\) s stalled.*/\1 in \2 s/p' "$1"; }
+# Wall seconds of play beyond the session's virtual ones.
+behind() {
+  local span
+  span=$(tail -n 1 "$2" 2>/dev/null | cut -d' ' -f1)
+  sed -n "s/^Online: .* stalled in \([0-9.]*\) s;.*/\1/p" "$1" | awk -v span="${span:-0}" '{ printf "%.2f", $1 - span }'
+}
+chosen() { sed -n 's/.*input delay \([0-9]*\) frames.*/\1/p' "$work/$1/host.err"; }
+# Each delay's input delay without loss, which loss may raise by one frame at most.
+declare -A lossless
 for entry in "${cases[@]}"; do
-  read -r n _ <<<"$entry"
-  if [ ! -s "$work/$n/host.trace" ] && grep -q "did not answer" "$work/$n/host.err" "$work/$n/guest.err"; then
-    retried+=("$n")
-    start_pair "$n"
-  fi
+  read -r n delay loss <<<"$entry"
+  [ "$loss" -eq 0 ] && lossless[$delay]=$(chosen "$n")
 done
-for pid in "${pids[@]}"; do wait "$pid"; done
-pids=()
 
 failed=0
-printf '%-8s %-5s %-6s %-7s %-13s %-13s %-11s %s\n' "rtt(ms)" loss delay status "host stalls" "guest stalls" "behind(s)" "traffic each way"
+printf '%-8s %-5s %-6s %-7s %-13s %-13s %-11s %-23s %s\n' "rtt(ms)" loss delay status "host stalls" "guest stalls" \
+  "behind(s)" "timed(frames) host guest" "traffic each way"
 for entry in "${cases[@]}"; do
   read -r n delay loss <<<"$entry"
   dir=$work/$n
-  stalled() { sed -n 's/^Online: [0-9]* stalls, \([0-9.]*\) s stalled.*/\1/p' "$1"; }
-  stalls() { sed -n 's/^Online: \([0-9]*\) stalls, \([0-9.]*\) s stalled.*/\1 in \2 s/p' "$1"; }
-  # Wall seconds of play beyond the session's virtual ones.
-  behind() { sed -n "s/^Online: .* stalled in \([0-9.]*\) s;.*/\1/p" "$1" | awk -v span=$until '{ printf "%.2f", $1 - span }'; }
   traffic=$(sed -n 's/^Online: .*sent \(.*\)$/\1/p' "$dir/host.err")
-  chosen=$(sed -n 's/.*input delay \([0-9]*\) frames.*/\1/p' "$dir/host.err")
+  delay_chosen=$(chosen "$n")
   status="ok"
-  [[ " ${retried[*]} " == *" $n "* ]] && status="ok*"
   if ! grep -q " exit 3$" "$dir/host.trace" 2>/dev/null || ! grep -q " exit 3$" "$dir/guest.trace" 2>/dev/null; then
     status="LOST"
     # A session may be lost only on a line worse than any the game is meant for.
@@ -166,14 +161,27 @@ for entry in "${cases[@]}"; do
     failed=1
   else
     for side in host guest; do
-      for figure in "$(stalled "$dir/$side.err")" "$(behind "$dir/$side.err")"; do
+      for figure in "$(stalled "$dir/$side.err")" "$(behind "$dir/$side.err" "$dir/$side.trace")"; do
         if awk -v f="${figure:-99}" -v b=$stall_bound 'BEGIN { exit !(f > b) }'; then status="SLOW"; failed=1; fi
       done
+      # The screens that wait a fixed time take it online too.
+      late=$timed_bound
+      [ "$loss" -gt 5 ] && late=$lossy_timed_bound
+      if ! timed "$dir/$side.wall" | awk -F/ -v b=$timed_bound -v late="$late" \
+        'NF == 2 { ok = $1 <= late && $1 >= -b && $2 <= late && $2 >= -b } END { exit !ok }'; then
+        status="TIMED"
+        failed=1
+      fi
     done
+    if [ -n "${lossless[$delay]:-}" ] && [ "$delay_chosen" -gt $((lossless[$delay] + 1)) ]; then
+      status="DELAY"
+      failed=1
+    fi
   fi
-  printf '%-8s %-5s %-6s %-7s %-13s %-13s %-11s %s\n' $((2 * delay)) "$loss%" "${chosen:-?}" "$status" \
-    "$(stalls "$dir/host.err")" "$(stalls "$dir/guest.err")" "$(behind "$dir/host.err")/$(behind "$dir/guest.err")" "$traffic"
-  if [[ $status != ok* ]]; then tail -n 3 "$dir/host.err" "$dir/guest.err"; fi
+  printf '%-8s %-5s %-6s %-7s %-13s %-13s %-11s %-23s %s\n' $((2 * delay)) "$loss%" "${delay_chosen:-?}" "$status" \
+    "$(stalls "$dir/host.err")" "$(stalls "$dir/guest.err")" \
+    "$(behind "$dir/host.err" "$dir/host.trace")/$(behind "$dir/guest.err" "$dir/guest.trace")" \
+    "$(timed "$dir/host.wall") $(timed "$dir/guest.wall")" "$traffic"
+  if [ "$status" != ok ]; then tail -n 3 "$dir/host.err" "$dir/guest.err"; fi
 done
-[ ${#retried[@]} -eq 0 ] || echo "*: started a second time after both sides waited out the first start"
 exit $failed

@@ -29,12 +29,14 @@ Child WindowGame(const XServer& x, const fs::path& dir, const std::string& name,
   return game;
 }
 
-bool WindowAppears(const XServer& x, SteadyClock::time_point deadline) {
-  while (!x.Xdotool("search --name Gravlok")) {
-    if (SteadyClock::now() >= deadline) return false;
-    std::this_thread::sleep_for(milliseconds(100));
+std::string GameWindow(const XServer& x, SteadyClock::time_point deadline) {
+  std::string window;
+  while (window.empty() && SteadyClock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(50));
+    window = x.Output("xdotool search --name Gravlok");
+    window = window.substr(0, window.find('\n'));
   }
-  return true;
+  return window;
 }
 
 const std::vector<std::string>& TraceWatch::Lines() {

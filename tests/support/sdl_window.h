@@ -20,8 +20,8 @@
 Child WindowGame(const XServer& x, const std::filesystem::path& dir, const std::string& name,
                  const std::vector<std::string>& arguments);
 
-// Waits up to the deadline for the game's window to show on the server.
-bool WindowAppears(const XServer& x, std::chrono::steady_clock::time_point deadline);
+// The id of the game's window once it shows on the server; empty when it does not by the deadline.
+std::string GameWindow(const XServer& x, std::chrono::steady_clock::time_point deadline);
 
 // A live game's --trace file, read line by line as the game adds to it. Every
 // wait ends at the one deadline the test gives, true only when it saw what it waited for.

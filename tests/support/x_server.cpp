@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,12 +42,16 @@ XServer::XServer() {
   if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0) pid_ = 0;
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
-  // The server writes its display number once it accepts clients.
+  // The server writes its display number once it accepts clients, then a
+  // newline in a write of its own: closing the pipe before that one kills it.
+  std::string number;
   pollfd ready{fds[0], POLLIN, 0};
-  std::array<char, 16> number{};
-  if (pid_ != 0 && ::poll(&ready, 1, 10'000) == 1 && ::read(fds[0], number.data(), number.size() - 1) > 0) {
-    display_ = ":" + std::string(number.data(), std::strcspn(number.data(), "\n"));
+  std::array<char, 16> chunk{};
+  for (ssize_t got = 1; pid_ != 0 && got > 0 && number.find('\n') == std::string::npos && number.size() < 16;) {
+    got = ::poll(&ready, 1, 10'000) == 1 ? ::read(fds[0], chunk.data(), chunk.size()) : 0;
+    if (got > 0) number.append(chunk.data(), static_cast<std::size_t>(got));
   }
+  if (number.find('\n') != std::string::npos) display_ = ":" + number.substr(0, number.find('\n'));
   ::close(fds[0]);
   for (const char* tool : {"xwd", "xdotool"}) {
     if (!OnPath(tool)) missing_ = std::string(tool) + " is not installed (scripts/deps installs it)";

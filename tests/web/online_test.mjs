@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { canvasRgb, firstDifference, freshGameDir, headless, useBrowser, watchErrors } from './support.mjs';
+import { canvasRgb, firstDifference, freshGameDir, headless, savePage, useBrowser, watchErrors } from './support.mjs';
 
 const relayExe = process.env.GRAVLOK_RELAY_EXE;
 
@@ -212,6 +212,7 @@ test('the panel hosts and a link joins; the other player leaving is said over th
     const host = await openPage({ relay: shared.relay.url });
     await host.page.click('#host');
     await host.page.waitForSelector('#room:not([hidden])', { timeout: 30_000 });
+    await savePage(host.page, 'page-host-panel-with-room-code-and-link');
     const code = await host.page.textContent('#room-code');
     const link = new URL(await host.page.inputValue('#room-link'));
     assert.equal(link.searchParams.get('join'), code);

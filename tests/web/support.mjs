@@ -150,6 +150,33 @@ export function runNative(script, { clock = 36000, until, snaps = [], snapExit =
   }
 }
 
+// Where the tests leave their pictures for a reader: screenshots/ in the build directory.
+const screenshotDir = process.env.GRAVLOK_SCREENSHOT_DIR || path.join(os.tmpdir(), 'gravlok-screenshots');
+
+// The page as a player sees it, kept as NAME.png; its path.
+export async function savePage(page, name) {
+  fs.mkdirSync(screenshotDir, { recursive: true });
+  const file = path.join(screenshotDir, `${name}.png`);
+  await page.screenshot({ path: file });
+  console.log(`Saved ${file}`);
+  return file;
+}
+
+// Keeps a picture another program wrote as NAME.png; its path.
+export function keepPicture(from, name) {
+  fs.mkdirSync(screenshotDir, { recursive: true });
+  const file = path.join(screenshotDir, `${name}.png`);
+  fs.copyFileSync(from, file);
+  console.log(`Saved ${file}`);
+  return file;
+}
+
+// The text drawn in glyphs, from a trace's reads of the glyph files.
+export function glyphText(trace) {
+  return [...trace.matchAll(/ read textpics\/(\d+)\.arr$/gm)]
+    .map(([, code]) => (code >= 32 && code < 127 ? String.fromCharCode(code) : '?')).join('');
+}
+
 // The first line where two traces part, for a readable failure.
 export function firstDifference(actual, expected) {
   const [a, b] = [actual.split('\n'), expected.split('\n')];

@@ -1,15 +1,17 @@
 // A real window and a page play one session through a relay, driven as two
 // players would: the window (on an X server of its own) hosts and runs the
-// menus, the page joins by the window's room code; both choose, the page
-// fires, the window leaves the match and quits through the credits. Each key
-// waits for the page's trace to show the game ready for it; both sides end
-// with the same trace.
+// menus, the page's player types the window's room code into the panel and
+// joins; both choose, the page fires until it has won, and the window quits
+// through the credits. Each key waits for the page's trace to show the game
+// ready for it; both sides end with the same trace. The panel and both sides'
+// result screens are kept as pictures, and both sides' online figures printed.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { firstDifference, freshGameDir, useBrowser, watchErrors } from './support.mjs';
+import { canvasRgb, firstDifference, freshGameDir, glyphText, keepPicture, savePage, useBrowser, watchErrors }
+  from './support.mjs';
 
 const windowExe = process.env.GRAVLOK_SDL_EXE;
 const relayExe = process.env.GRAVLOK_RELAY_EXE;
@@ -60,6 +62,11 @@ after(() => {
 test('a window hosts and a page joins by its code; both play the session to the same trace', { timeout: 240_000 },
   async () => {
     const dir = freshGameDir();
+    // The host's setup.dat is the session's: player 2 at 15 health, so a few hits end the match.
+    const setupFile = path.join(dir, 'setup.dat');
+    const setup = fs.readFileSync(setupFile, 'latin1');
+    assert.match(setup, /\r\n50,50\r\n/);
+    fs.writeFileSync(setupFile, setup.replace(/\r\n50,50\r\n/, '\r\n95,15\r\n'), 'latin1');
     const windowTrace = path.join(dir, 'session.trace');
     const window = child(windowExe, ['--dir', dir, '--window', '320x200', '--relay', shared.relayUrl, '--host',
                                      '--trace', windowTrace],
@@ -72,10 +79,16 @@ test('a window hosts and a page joins by its code; both play the session to the 
     const page = await shared.browser.newPage();
     const errors = [];
     watchErrors(page, errors);
-    await page.goto(`${shared.server.url}index.html?${new URLSearchParams({ join: code, relay: shared.relayUrl,
-                                                                             trace: '' })}`);
+    const pageFigures = [];
+    page.on('console', message => {
+      if (/input delay|^Online:/.test(message.text())) pageFigures.push(message.text());
+    });
+    await page.goto(`${shared.server.url}index.html?${new URLSearchParams({ relay: shared.relayUrl, trace: '' })}`);
     await page.waitForFunction(() => gravlok.ready, null, { timeout: 30_000 });
-    await page.keyboard.press('Space');
+    // The guest's player types the code the host read out, and joins.
+    await page.fill('#code', code.toLowerCase());
+    await savePage(page, 'page-join-panel-with-code-typed');
+    await page.click('#join');
 
     // A player's key, then the wait until the page's trace has one more line matching pattern.
     // A screen that is still fading in throws keys away, so a player presses again when nothing happened.
@@ -112,8 +125,36 @@ test('a window hosts and a page joins by its code; both play the session to the 
     await step(hostKey('Return'), chosen, 'the host\'s tank');
     await step(guestKey('q'), chosen, 'the guest\'s special');
     await step(hostKey('KP_5'), ' read pcx/map0\\d\\.pcx$', 'the battlefield');
-    for (let shot = 0; shot < 3; ++shot) await step(guestKey('q'), ' key 71$', 'the guest\'s shot');
-    await step(hostKey('Escape'), ' key 1b$', 'the host leaving the match');
+
+    // The guest fires until it has won, each shot once the last was taken (or 3 s went by).
+    const traceNow = () => page.evaluate(() => gravlok.traceSoFar());
+    const shotsTaken = trace => (trace.match(/ key 71$/gm) ?? []).length;
+    const won = trace => glyphText(trace).includes(' wins!');
+    for (let shot = 0; !won(await traceNow()); ++shot) {
+      assert.ok(shot < 300, 'no winner');
+      const before = shotsTaken(await traceNow());
+      await guestKey('q')();
+      const end = Date.now() + 3_000;
+      for (let trace = await traceNow(); Date.now() < end && !won(trace) && shotsTaken(trace) === before;
+           trace = await traceNow()) {
+        await new Promise(resolve => setTimeout(resolve, 100));
+      }
+    }
+    assert.match(glyphText(await traceNow()), /Player 1 wins!/);
+    // The result fades in and holds with nothing in the trace: the canvas shows when it holds.
+    const brightness = async () => (await canvasRgb(page)).reduce((sum, value) => sum + value, 0);
+    for (let last = -1, now = await brightness(), looks = 0; now === 0 || now !== last;
+         last = now, now = await brightness()) {
+      assert.ok(++looks < 100, 'the result never held still');
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
+    // The window's own screenshot key, which its game never sees.
+    const shotsBefore = fs.readdirSync(dir).filter(name => /^gravlok-.*\.png$/.test(name));
+    windowKey('F12');
+    await savePage(page, 'window-page-guest-page-result');
+    const windowShot = await until('the window\'s screenshot', () =>
+      fs.readdirSync(dir).find(name => /^gravlok-.*\.png$/.test(name) && !shotsBefore.includes(name)), 10_000);
+    keepPicture(path.join(dir, windowShot), 'window-page-host-window-result');
     await menuTakesKeys('the menu again');
     await step(hostKey('Up'), ' key 0048$', 'the host\'s Up');  // Quit, through the credits
     await step(hostKey('Return'), ' write tmpfight\\.pcx$', 'the credits');
@@ -125,6 +166,10 @@ test('a window hosts and a page joins by its code; both play the session to the 
     assert.equal(windowStatus, 0, window.errors);
     assert.equal(pageEnd.status, 0);
     assert.equal(firstDifference(pageEnd.trace, fs.readFileSync(windowTrace, 'utf8')), null);
+    const figures = lines => lines.map(line => `  ${line}`).join('\n');
+    console.log(`Figures, a window and a page through the relay:\n window (host)\n${
+      figures(window.errors.split('\n').filter(line => /input delay|^Online:/.test(line)))}\n page (guest)\n${
+      figures(pageFigures)}`);
     await page.close();
     fs.rmSync(dir, { recursive: true, force: true });
   });

@@ -1,6 +1,7 @@
 #include "platform/common/machine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -59,6 +60,8 @@ struct Machine {
   std::vector<Snap> snaps;
   std::vector<std::string> trace;
   std::unique_ptr<std::ofstream> traceOut;
+  std::unique_ptr<std::ofstream> wallTraceOut;
+  std::chrono::steady_clock::time_point wallStart;
   std::optional<machine::ReplayChecks> replay;
   std::size_t nextCheck = 0;
   Time lastCheckAt = 0;   // when the replay's latest check passed
@@ -247,6 +250,10 @@ void Record(const std::string& event) {
   if (!state.tracing) return;
   state.trace.push_back(common::DecimalSeconds(state.now, 4) + " " + event);
   if (state.traceOut) *state.traceOut << state.trace.back() << std::endl;
+  if (state.wallTraceOut) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - state.wallStart).count();
+    *state.wallTraceOut << common::DecimalSeconds(machine::Units(wall), 4) << " " << state.trace.back() << "\n";
+  }
 }
 
 Surface& VideoMemory() { return state.video; }
@@ -374,10 +381,15 @@ int Run(const Options& options, const Parts& parts, const std::function<void()>&
   state = Machine{};
   state.parts = parts;
   state.until = options.until;
-  state.tracing = options.trace || !options.traceFile.empty();
+  state.tracing = options.trace || !options.traceFile.empty() || !options.wallTraceFile.empty();
   if (!options.traceFile.empty()) {
     state.traceOut = std::make_unique<std::ofstream>(options.traceFile, std::ios::binary);
     if (!*state.traceOut) std::cerr << "Cannot write " << options.traceFile << "\n";
+  }
+  state.wallStart = std::chrono::steady_clock::now();
+  if (!options.wallTraceFile.empty()) {
+    state.wallTraceOut = std::make_unique<std::ofstream>(options.wallTraceFile, std::ios::binary);
+    if (!*state.wallTraceOut) std::cerr << "Cannot write " << options.wallTraceFile << "\n";
   }
   state.replay = options.replay;
   if (state.replay && state.replay->end) state.until = std::min(state.until, state.replay->end->first);
@@ -406,6 +418,7 @@ int Run(const Options& options, const Parts& parts, const std::function<void()>&
   state.recorder.reset();
   FinishFiles(!options.holdSetup);
   WriteSnaps(options.snapExit);
+  state.wallTraceOut.reset();
   return status;
 }
 

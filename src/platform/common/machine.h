@@ -95,6 +95,7 @@ struct Options {
   Time until = kNever;     // a run still going then stops with status 3
   bool trace = false;      // keep the trace of events
   std::string traceFile;   // and write each line into this file as it happens, for a watcher of a live run
+  std::string wallTraceFile;  // and each line, after the wall-clock seconds since the start, into this one
   std::vector<std::pair<double, std::string>> snaps;  // PNG of the display at time T
   std::string snapExit;                                 // PNG of the display when the run ends
   std::string recordFile;                               // where to write a replay file

@@ -49,6 +49,8 @@ constexpr Option kOptions[] = {
      "room and show its code, with --join CODE join that room"},
     {"--no-data-check", "", kWindow | kHeadless | kPage, 0, "play online without comparing the data files first"},
     {"--realtime", "", kHeadless | kPage, 0, "hold virtual time to the wall clock, as the window does"},
+    {"--wall-trace", "FILE", kHeadless, 0,
+     "write the trace into FILE with the wall-clock seconds since the start before each line, to time a live run"},
     {"--trace", "", kPage, 0, "keep the trace of a live run, for the page to read as it plays"},
 };
 

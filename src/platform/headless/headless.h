@@ -25,6 +25,7 @@ struct Options {
   std::string recordFile;      // where to write a replay file of the run
   std::optional<common::Replay> replay;  // a replay to play instead of script and clock
   bool realtime = false;                 // hold virtual time to the wall clock
+  std::string wallTraceFile;             // the trace with each line's wall-clock time, as it happens
   bool holdUserFiles = false;            // the user's directory cannot be written: setup.dat is played from memory
   // Changes the run just before it starts, as an online session does.
   std::function<void(machine::Options&, machine::Parts&)> adapt;

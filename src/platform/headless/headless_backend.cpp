@@ -20,6 +20,7 @@ int Run(const Options& options, const std::function<void()>& body) {
   run.clock = options.clock;
   run.until = machine::Units(options.until);
   run.trace = true;
+  run.wallTraceFile = options.wallTraceFile;
   run.snaps = options.snaps;
   run.snapExit = options.snapExit;
   run.recordFile = options.recordFile;

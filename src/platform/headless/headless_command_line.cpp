@@ -50,6 +50,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.replayFile = value;
     } else if (option == "--trace") {
       options.traceFile = value;
+    } else if (option == "--wall-trace") {
+      options.wallTraceFile = value;
     } else if (option == "--snap") {
       const std::size_t equals = value.find('=');
       double time = 0;

@@ -16,6 +16,11 @@ constexpr std::size_t kMaxMessage = 8192;
 constexpr enet_uint32 kEnetTimeoutMs = 15'000;
 // A host that has not answered by then is not there.
 constexpr int kJoinSeconds = 10;
+// ENet resends a reliable message after its round trip guess, doubling the
+// wait each time, and guesses 500 ms before it has measured anything: on a
+// lossy line the start's few messages then wait seconds apart, past the
+// start's limit. A short first guess resends them often while it matters.
+constexpr enet_uint32 kFirstRoundTripGuessMs = 100;
 
 struct Library {
   Library() { ok = enet_initialize() == 0; }
@@ -36,6 +41,13 @@ bool StartEnet(std::string& error) {
 void Tune(ENetPeer* peer) {
   enet_peer_timeout(peer, 0, kEnetTimeoutMs, kEnetTimeoutMs);
   enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+}
+
+// Before the connection is made, so the connect and the greetings are resent soon.
+void Prime(ENetPeer* peer) {
+  peer->roundTripTime = kFirstRoundTripGuessMs;
+  peer->roundTripTimeVariance = 0;
+  enet_peer_timeout(peer, 0, kEnetTimeoutMs, kEnetTimeoutMs);
 }
 
 struct Enet {
@@ -81,7 +93,10 @@ std::unique_ptr<Transport> HostDirect(int port, ConnectWait& wait, std::string& 
   // Port 0 takes any free port; the message names the one taken.
   if (port == 0 && enet_socket_get_address(enet->host->socket, &address) == 0) port = address.port;
   const std::string message = "Waiting on port " + std::to_string(port);
+  ENetPeer& next = enet->host->peers[0];
   while (wait.KeepWaiting(message)) {
+    // A caller that went away leaves the peer reset to ENet's own guesses.
+    if (next.state == ENET_PEER_STATE_DISCONNECTED) Prime(&next);
     ENetEvent event;
     if (enet_host_service(enet->host, &event, 50) <= 0) continue;
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
@@ -110,6 +125,7 @@ std::unique_ptr<Transport> JoinDirect(const std::string& hostName, int port, Con
     error = "cannot reach " + hostName;
     return nullptr;
   }
+  Prime(enet->peer);
   const std::string message = "Connecting to " + hostName + " port " + std::to_string(port);
   const std::string nobody = "no game is hosted at " + hostName + " port " + std::to_string(port);
   // ENet itself would keep trying for half a minute.

@@ -224,10 +224,12 @@ bool Lockstep::Pump(int ms) {
 
 void Lockstep::SleepUntil(Time t) {
   // While the game sleeps (a tune, the clock), this side's promise moves on
-  // with the wall clock, so the other side does not wait for the sleep's end.
-  for (Time step = localTime_ + kFrame; step < t && step <= peer_.horizon; step += kFrame) {
+  // with the wall clock, so the other side does not wait for the sleep's end;
+  // never past the other's promise, and the line is served all the while, so
+  // a late promise of the other's only holds this one back until it comes.
+  for (Time step = localTime_ + kFrame; step < t; step += kFrame) {
     pacer_->SleepUntil(step);
-    TakeLocal(step);
+    if (step <= peer_.horizon) TakeLocal(step);
     if (!Pump(0)) End();
   }
   pacer_->SleepUntil(t);

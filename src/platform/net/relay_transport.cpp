@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <thread>
 
+#ifdef _WIN32
+// Before the TLS library's headers, which undo the names it takes from them.
+#include <winsock2.h>
+#include <wincrypt.h>
+#endif
 #include <libwebsockets.h>
+#ifndef _WIN32
 #include <poll.h>
+#endif
 
 #include "platform/relay/relay_protocol.h"
 #include "platform/relay/room_code.h"
@@ -14,6 +22,36 @@ namespace platform::net {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Waits up to ms for the socket to have bytes to read, or room to write when asked.
+void WaitOnSocket(lws_sockfd_type socket, bool writing, int ms) {
+  const short events = static_cast<short>(POLLIN | (writing ? POLLOUT : 0));
+#ifdef _WIN32
+  WSAPOLLFD entry{socket, events, 0};
+  ::WSAPoll(&entry, 1, ms);
+#else
+  pollfd entry{socket, events, 0};
+  ::poll(&entry, 1, ms);
+#endif
+}
+
+#ifdef _WIN32
+// OpenSSL on Windows has no certificate folder to trust: the system's own roots are taken instead.
+void TrustSystemRoots(SSL_CTX* tls) {
+  HCERTSTORE roots = CertOpenSystemStoreW(0, L"ROOT");
+  if (roots == nullptr) return;
+  X509_STORE* trusted = SSL_CTX_get_cert_store(tls);
+  for (PCCERT_CONTEXT root = CertEnumCertificatesInStore(roots, nullptr); root != nullptr;
+       root = CertEnumCertificatesInStore(roots, root)) {
+    const unsigned char* der = root->pbCertEncoded;
+    X509* certificate = d2i_X509(nullptr, &der, static_cast<long>(root->cbCertEncoded));
+    if (certificate == nullptr) continue;
+    X509_STORE_add_cert(trusted, certificate);
+    X509_free(certificate);
+  }
+  CertCloseStore(roots, 0);
+}
+#endif
 
 // What one WebSocket to the relay has seen; lws calls back into it.
 struct Link {
@@ -50,13 +88,14 @@ void ServeUntil(Link& link, int ms, Done done) {
     if (done()) return;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) return;
-    const int fd = link.wsi != nullptr ? lws_get_socket_fd(link.wsi) : -1;
+    const lws_sockfd_type fd = link.wsi != nullptr ? lws_get_socket_fd(link.wsi) : LWS_SOCK_INVALID;
     // Zero when lws holds work of its own, such as TLS bytes already read.
-    int wait = lws_service_adjust_timeout(link.context, static_cast<int>(std::min<long long>(left, 1000)), 0);
-    if (fd < 0) wait = std::min(wait, 10);  // no socket yet to wait on
-    const bool writing = !link.established || !link.out.empty() || link.closing;
-    pollfd socket{fd, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
-    ::poll(&socket, fd < 0 ? 0 : 1, wait);
+    const int wait = lws_service_adjust_timeout(link.context, static_cast<int>(std::min<long long>(left, 1000)), 0);
+    if (fd == LWS_SOCK_INVALID) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, 10)));  // no socket yet to wait on
+      continue;
+    }
+    WaitOnSocket(fd, !link.established || !link.out.empty() || link.closing, wait);
   }
 }
 
@@ -92,11 +131,16 @@ int Write(Link& link, lws* wsi) {
   return -1;
 }
 
-int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, std::size_t size) {
+int Callback(lws* wsi, lws_callback_reasons reason, [[maybe_unused]] void* user, void* in, std::size_t size) {
   lws_context* context = lws_get_context(wsi);
   Link* link = context != nullptr ? static_cast<Link*>(lws_context_user(context)) : nullptr;
   if (link == nullptr) return lws_callback_http_dummy(wsi, reason, nullptr, in, size);
   switch (reason) {
+#ifdef _WIN32
+    case LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS:
+      TrustSystemRoots(static_cast<SSL_CTX*>(user));
+      return 0;
+#endif
     case LWS_CALLBACK_CLIENT_RECEIVE:
       if (lws_frame_is_binary(wsi)) {
         TakeBinary(*link, wsi, static_cast<const unsigned char*>(in), size);

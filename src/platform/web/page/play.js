@@ -167,6 +167,8 @@
     const next = new URL(location.pathname, location.href);
     next.searchParams.set(role, role === 'join' ? code.toUpperCase() : '');
     if (relay !== builtInRelay) next.searchParams.set('relay', relay);
+    // A page that keeps its trace keeps it in the session it hosts or joins.
+    if (query.has('trace')) next.searchParams.set('trace', '');
     if (!gravlok.started) history.replaceState(null, '', next.href);
     else location.assign(next.href);
     query = next.searchParams;
