@@ -164,12 +164,16 @@ TEST_F(Installed, LaysOutTheGameItsDataAndTheDesktopFiles) {
 TEST_F(Installed, TwoCopiesAtOnceSetUpTheUsersDirectoryAndLeaveTheDataAlone) {
   const auto before = Listing(prefix);
   const std::string game = (prefix / "bin" / "gravlok").string();
-  const pid_t first = Start({game}, home, out / "first.txt");
-  const pid_t second = Start({game}, home, out / "second.txt");
+  const pid_t first = Start({game, "--trace", (out / "first.trace").string()}, home, out / "first.txt");
+  const pid_t second = Start({game, "--trace", (out / "second.trace").string()}, home, out / "second.txt");
   ASSERT_NE(first, 0);
   ASSERT_NE(second, 0);
-  // Well into the title, then a quit request to both.
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // Once both games run (their traces have begun), a quit request to both.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((Text(out / "first.trace").empty() || Text(out / "second.trace").empty()) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   ::kill(first, SIGTERM);
   ::kill(second, SIGTERM);
   EXPECT_EQ(Finish(first, std::chrono::seconds(5)), 0) << Text(out / "first.txt");

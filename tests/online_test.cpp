@@ -16,6 +16,7 @@
 #include "support/game_fixture.h"
 #include "support/online_cases.h"
 #include "support/online_pair.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -51,7 +52,12 @@ TEST(OnlinePlay, AKilledPeerEndsTheOtherWithStatusFiveWithinTwelveSeconds) {
   const int port = StartHost(host, 300);
   ASSERT_NE(port, 0);
   StartGuest(guest, port, 300);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // Killed once both play, so the host's stall is one in the match, not the wait at the start.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (FileText(host.dir + "/stderr.txt").find("Playing online") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   ::kill(guest.pid, SIGKILL);
   const auto killed = std::chrono::steady_clock::now();
   Finish(host, 20);

@@ -115,8 +115,9 @@ TEST(SdlDisplay, TheWindowShowsTheWholePictureResizedAndInFullScreenWithoutAWind
 
   int status = 0;
   EXPECT_FALSE(EndedWithin(pid, 10ms, status)) << FileText(dir / "stderr.txt");
-  // Closed now, it remembers being back in the window.
+  // Closed now, it remembers being back in the window, at the window's size, not the screen's.
   const std::string memory = ClosedWindowMemory(pid, dir);
+  EXPECT_NE(memory.find("width 1200\nheight 600\n"), std::string::npos) << memory;
   EXPECT_NE(memory.find("fullscreen 0\n"), std::string::npos) << memory;
   fs::remove_all(dir);
 }

@@ -32,13 +32,26 @@ function creditsRolling() {
   return false;
 }
 
-async function press(page, key) {
-  await page.keyboard.press(key);
-  // The menus take one key a frame; a player's keys come further apart than that.
-  await page.waitForTimeout(250);
+// The whole session, however slow the machine, is bounded once: every wait takes what is left.
+const sessionMs = 120_000;
+let deadline = 0;
+const left = () => Math.max(1, deadline - Date.now());
+
+// How many keys the game has taken from the keyboard: its trace's key lines (read in the page).
+function keysTaken() {
+  return gravlok.traceSoFar().split('\n').filter(line => / key [0-9a-f]+$/.test(line)).length;
 }
 
-const cursorAt = (page, item, timeout = 3000) => page.waitForFunction(menuCursorAt, item, { timeout });
+// A player's key, then the wait until the game has taken it: the menus take one
+// key a frame, so the next key never lands on a screen that has not seen this one.
+async function press(page, key) {
+  const before = await page.evaluate(keysTaken);
+  await page.keyboard.press(key);
+  await page.waitForFunction(`gravlok.status !== null || (${keysTaken})() > ${before}`, null,
+                             { timeout: left(), polling: 50 });
+}
+
+const cursorAt = (page, item) => page.waitForFunction(menuCursorAt, item, { timeout: left() });
 
 test('a session in real time', { timeout: 150_000 }, async () => {
   const context = await shared.browser.newContext();
@@ -52,17 +65,19 @@ test('a session in real time', { timeout: 150_000 }, async () => {
     if (!message.text().includes('willReadFrequently')) said.push(`${message.type()}: ${message.text()}`);
   });
 
-  await page.goto(shared.server.url);
-  await page.waitForFunction(() => gravlok.ready, null, { timeout: 10_000 });
+  deadline = Date.now() + sessionMs;
+  // With its trace kept, the page says which keys the game has taken.
+  await page.goto(`${shared.server.url}?trace`);
+  await page.waitForFunction(() => gravlok.ready, null, { timeout: left() });
   assert.equal(await page.textContent('#start'), 'Press a key or click to start');
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => gravlok.firstFrameMs !== null, null, { timeout: 5000 });
+  await page.waitForFunction(() => gravlok.firstFrameMs !== null, null, { timeout: left() });
   const firstFrame = await page.evaluate(() => gravlok.firstFrameMs);
   assert.ok(firstFrame < 2000, `first frame ${firstFrame} ms after navigation`);
 
   // Virtual time keeps to the page's clock: the title and the menu's fade-in take seconds,
   // timed on the page, which a loaded machine can slow down but never hurry.
-  await cursorAt(page, 1, 20_000);
+  await cursorAt(page, 1);
   assert.deepEqual(said, []);
   const title = await page.evaluate(first => (performance.now() - first) / 1000, firstFrame);
   assert.ok(title > 5 && title < 15, `the menu came ${title} s after the first frame`);
@@ -77,13 +92,12 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   await press(page, 'ArrowUp');
   await cursorAt(page, 4);
   await press(page, 'Enter');
-  // However long the menu takes to fade on a loaded machine, the roll shows.
-  await page.waitForFunction(creditsRolling, null, { timeout: 30_000 });
+  await page.waitForFunction(creditsRolling, null, { timeout: left() });
   // A key hurries the credits on.
   await press(page, 'x');
-  await page.waitForFunction(() => gravlok.status !== null, null, { timeout: 60_000 });
+  await page.waitForFunction(() => gravlok.status !== null, null, { timeout: left() });
   assert.equal(await page.evaluate(() => gravlok.status), 0);
-  await page.waitForFunction(() => gravlok.saves > 0, null, { timeout: 10_000 });
+  await page.waitForFunction(() => gravlok.saves > 0, null, { timeout: left() });
   assert.ok(await page.isVisible('#end'));
   assert.equal(await page.textContent('#end'), 'The game has endedPlay again');
   const drawn = await page.evaluate(() => gravlok.drawTimes.length);
@@ -93,7 +107,7 @@ test('a session in real time', { timeout: 150_000 }, async () => {
   assert.ok((await canvasRgb(page)).every(level => level === 0), 'the picture ends black');
 
   await page.click('#restart');
-  await page.waitForFunction(() => gravlok.ready, null, { timeout: 10_000 });
+  await page.waitForFunction(() => gravlok.ready, null, { timeout: left() });
   const kept = await page.evaluate(() => FS.readFile('/game/setup.dat', { encoding: 'utf8' }));
   assert.match(kept, /\r\n55,50\r\n/);
   assert.deepEqual(errors, []);

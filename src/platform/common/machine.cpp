@@ -66,6 +66,8 @@ struct Machine {
   std::size_t nextCheck = 0;
   Time lastCheckAt = 0;   // when the replay's latest check passed
   bool cutShort = false;  // `until` stopped the run before a replay's own end, or the replay holds no more
+  int closedStatus = -1;  // once the window closed (or the peer left) at `until`, the status the run ends with
+  bool reporting = false;  // a fatal error is on view: closing the window answers it as a key would
   std::unique_ptr<common::ReplayWriter> recorder;
 };
 
@@ -89,11 +91,32 @@ void PresentAtRefresh() {
   if (state.now - state.lastPresent >= kRetraceUnits) Present();
 }
 
+// A window closed (or a peer gone) while a part had the machine is an event at
+// time now. Like a replay's end it takes effect at the first wait past now, so
+// the live session runs on to that wait exactly as its replay will.
+void Closed(const Quitting& quit) {
+  state.until = state.now;
+  state.closedStatus = state.reporting ? 1 : quit.status;
+  if (state.replay) state.cutShort = true;  // the watcher stopped it: not out of step
+}
+
+// Makes a call into a part (a pacer, a key source, a watcher); false when the window closed during it.
+template <typename Call>
+bool Noticing(const Call& call) {
+  try {
+    call();
+    return true;
+  } catch (const Quitting& quit) {
+    Closed(quit);
+    return false;
+  }
+}
+
 // Keys enter the buffer only when a wait moves time on (and once at the start),
 // so two polls of one virtual instant always see the same buffer, live or replayed.
 void CollectKeys() {
   std::vector<TimedKey> entered;
-  state.parts.keys->Collect(state.now, entered);
+  Noticing([&] { state.parts.keys->Collect(state.now, entered); });
   for (TimedKey& key : entered) {
     if (state.recorder) state.recorder->Key(key.time, key.key);
     state.buffer.push_back(std::move(key));
@@ -121,6 +144,17 @@ int SayCutShort() {
   return kOutOfStepStatus;
 }
 
+// The run ends at `until`: the window closed then, the replayed session ended then, or --until said so.
+[[noreturn]] void EndAtUntil() {
+  if (state.parts.pacer != nullptr && state.now < state.until) state.parts.pacer->SleepUntil(state.until);
+  state.now = std::max(state.now, state.until);
+  Shown();
+  if (state.closedStatus >= 0) EndAt(state.closedStatus);
+  const bool replayEnd = state.replay && state.replay->end && state.replay->end->first == state.until;
+  state.cutShort = !replayEnd;
+  EndAt(replayEnd ? state.replay->end->second : 3);
+}
+
 // Waits until time t; a wait past the run's end stops the program there.
 void AdvanceTo(Time t) {
   if (state.replay && !state.replay->end) {
@@ -132,18 +166,18 @@ void AdvanceTo(Time t) {
       EndAt(SayCutShort());
     }
   }
-  if (t > state.until) {
-    if (state.parts.pacer != nullptr) state.parts.pacer->SleepUntil(state.until);
-    state.now = std::max(state.now, state.until);
-    Shown();
-    const bool replayEnd = state.replay && state.replay->end && state.replay->end->first == state.until;
-    state.cutShort = !replayEnd;
-    EndAt(replayEnd ? state.replay->end->second : 3);
-  }
+  if (t > state.until) EndAtUntil();
   if (t <= state.now) return;
-  if (state.parts.pacer != nullptr) state.parts.pacer->SleepUntil(t);
+  if (state.parts.pacer != nullptr && !Noticing([&] { state.parts.pacer->SleepUntil(t); })) EndAtUntil();
   state.now = t;
   CollectKeys();
+}
+
+// When the source's next key enters; kNever once the window has closed.
+Time NextKeyTime(Time deadline) {
+  Time next = kNever;
+  Noticing([&] { next = state.parts.keys->NextKeyTime(state.now, deadline); });
+  return next;
 }
 
 std::string TakeKey() {
@@ -155,7 +189,7 @@ std::string TakeKey() {
 
 // Waits for the next key to enter the buffer; a source that has no more ends the run at `until`.
 void AwaitKey() {
-  while (state.buffer.empty()) AdvanceTo(state.parts.keys->NextKeyTime(state.now, state.until));
+  while (state.buffer.empty()) AdvanceTo(NextKeyTime(state.until));
 }
 
 // Every kCheckEvery frames the picture's hash goes into the recording, or is compared with the replay's.
@@ -173,7 +207,7 @@ void CheckFrame() {
   if (!recording && !watched && !checking) return;
   const std::uint64_t hash = common::PictureHash(state.video, state.dac);
   if (recording) state.recorder->Check(state.frames, hash);
-  if (watched) state.parts.watcher->Checked(state.frames, hash);
+  if (watched) Noticing([&] { state.parts.watcher->Checked(state.frames, hash); });
   if (checking && state.replay->checks[state.nextCheck++].second != hash) EndAt(SayOutOfStep(state.frames));
   if (checking) state.lastCheckAt = state.now;
 }
@@ -273,7 +307,7 @@ void WaitSecondsOrKey(double seconds) {
   Shown();
   const Time start = state.now;
   const Time end = start + machine::Units(seconds);
-  AdvanceTo(std::min(end, state.parts.keys->NextKeyTime(start, end)));
+  AdvanceTo(std::min(end, NextKeyTime(end)));
   Shown();
 }
 
@@ -320,15 +354,13 @@ void FatalExit(const std::string& message) {
   Record("fatal " + message);
   Present();
   Shown();
-  try {
-    const Time next = state.parts.keys->NextKeyTime(state.now, state.until);
-    if (next != kNever) {
-      AdvanceTo(next);
-      Shown();
-      if (!state.buffer.empty()) TakeKey();
-    }
-  } catch (const Quitting&) {
-    // Closing the window answers the report as a key would.
+  state.reporting = true;
+  const Time next = NextKeyTime(state.until);
+  // A source with no more keys ends the report at once; a replay's ends where the session did.
+  if (next != kNever || state.replay) {
+    AdvanceTo(next);
+    Shown();
+    if (!state.buffer.empty()) TakeKey();
   }
   EndAt(1);
 }

@@ -168,6 +168,7 @@ void ToggleFullscreen() {
   if (window == nullptr) return;
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) ReturnToWindowSize(window);
   RememberWindow(window);
   Redraw();
 }

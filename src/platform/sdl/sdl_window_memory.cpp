@@ -77,6 +77,8 @@ void RememberWindow(SDL_Window* window) {
   remembered.y = y - top;
 }
 
+void ReturnToWindowSize(SDL_Window* window) { SDL_SetWindowSize(window, remembered.width, remembered.height); }
+
 const common::WindowSettings& RememberedWindow() { return remembered; }
 
 bool SaveRememberedWindow(SDL_Window* window, const std::string& userDir) {

@@ -24,6 +24,10 @@ SDL_Window* OpenRememberedWindow(const char* title, const common::WindowSettings
 // In full screen only the state is taken: the window size to return to stays.
 void RememberWindow(SDL_Window* window);
 
+// Out of full screen, the window takes the size it had before: without a window
+// manager nothing else gives it back, and it would be remembered at the screen's size.
+void ReturnToWindowSize(SDL_Window* window);
+
 // What RememberWindow last took, or the settings the window opened with.
 const common::WindowSettings& RememberedWindow();
 
