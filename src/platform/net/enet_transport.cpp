@@ -12,8 +12,12 @@ constexpr int kReliableChannel = 0;
 constexpr int kInputChannel = 1;
 // A message bigger than this is no message of ours.
 constexpr std::size_t kMaxMessage = 8192;
-// Our own 10 s silence rule ends a session; ENet must not drop the peer first.
-constexpr enet_uint32 kEnetTimeoutMs = 15'000;
+// Our own rules end a session (the start's deadline, the 10 s silence); ENet
+// must never drop the peer first. It drops it once one reliable message has
+// gone unacknowledged this long, however much else arrives, and it doubles the
+// wait between resends: at 20 % loss a picture check unlucky six times running
+// reached 15 s while play went on. So this is far beyond any session's rules.
+constexpr enet_uint32 kEnetTimeoutMs = 10 * 60'000;
 // A host that has not answered by then is not there.
 constexpr int kJoinSeconds = 10;
 // ENet resends a reliable message after its round trip guess, doubling the
