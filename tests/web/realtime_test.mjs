@@ -39,7 +39,7 @@ const left = () => Math.max(1, deadline - Date.now());
 
 // How many keys the game has taken from the keyboard: its trace's key lines (read in the page).
 function keysTaken() {
-  return gravlok.traceSoFar().split('\n').filter(line => / key [0-9a-f]+$/.test(line)).length;
+  return gravlok.traceFrom(0).split('\n').filter(line => / key [0-9a-f]+$/.test(line)).length;
 }
 
 // A player's key, then the wait until the game has taken it: the menus take one
