@@ -128,17 +128,22 @@ void SaveResultScreens(std::vector<ResultScreen> sides) {
         ASSERT_FALSE(side.trace.PastDeadline()) << side.name << ": no result; " << side.trace.TakenKeys();
         continue;
       }
-      const std::vector<std::string>& lines = side.trace.Lines();
-      const std::string shown = TimeOf(lines[side.from - 1]);
-      side.over = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(side.from), lines.end(),
-                              [&](const std::string& line) { return TimeOf(line) != shown; });
-      if (side.over) {
+      // Whether the game has gone past the result (the menu's fade-in is brighter than the result).
+      const auto movedOn = [&side] {
+        const std::vector<std::string>& lines = side.trace.Lines();
+        const std::string shown = TimeOf(lines[side.from - 1]);
+        return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(side.from), lines.end(),
+                           [&](const std::string& line) { return TimeOf(line) != shown; });
+      };
+      if ((side.over = movedOn())) {
         ++over;
         continue;
       }
       const std::string id = GameWindow(side.window.screen, SteadyClock::now() + std::chrono::seconds(5));
       WindowPicture picture = Screenshot(side.window.screen, id);
-      if (Brightness(picture) > side.brightness) {
+      // The trace has each step before the screen shows it: a picture the trace
+      // had not moved past once it was taken shows the result.
+      if (!movedOn() && Brightness(picture) > side.brightness) {
         side.brightness = Brightness(picture);
         side.brightest = std::move(picture);
       }
