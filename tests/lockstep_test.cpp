@@ -255,7 +255,8 @@ TEST(Handshake, TheStartHoldsOnSlowAndLossyLinksAndLossDoesNotRaiseTheDelay) {
       {"clean, 50 ms each way", {50, 0, 0, 0, 1}, {50, 0, 0, 0, 2}, 4},
       {"the same at 40 % loss with repeats", {50, 0, 0.4, 0.2, 3}, {50, 0, 0.4, 0.2, 4}, 4},
       // The host has the guest's greeting long before the guest has the host's.
-      {"one way slow", {1500, 0, 0, 0, 5}, {5, 0, 0, 0, 6}, 28},
+      // Its round trip sits well below a frame's rounding edge: a busy machine only adds to it.
+      {"one way slow", {1515, 0, 0, 0, 5}, {5, 0, 0, 0, 6}, 29},
   };
   for (const Case& c : cases) {
     auto [host, guest] = platform::net::MemoryPair(c.there, c.back);
