@@ -105,7 +105,7 @@ TEST(RelayPlay, AKilledRelayEndsBothSidesWithStatusFiveWithinTwelveSeconds) {
   }
 }
 
-TEST(RelayPlay, BothGamesPlayThroughARelayOverTls) {
+TEST(RelayPlay, BothGamesPlayThroughARelayOverTlsAndSayWhyTheyRefuseOne) {
   const std::string dir = MakeGameDir();
   Child makeCertificate;
   makeCertificate.argv = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=localhost",
@@ -113,9 +113,29 @@ TEST(RelayPlay, BothGamesPlayThroughARelayOverTls) {
   ASSERT_EQ(RunToEnd(makeCertificate, std::chrono::seconds(60)), 0) << "openssl (scripts/deps installs it)";
   RelayProcess relay = StartRelay(dir, {"--cert", dir + "/cert.pem", "--key", dir + "/key.pem"});
   ASSERT_NE(relay.port, 0) << FileText(relay.errors);
+  const std::string port = std::to_string(relay.port);
+  const std::string url = "wss://localhost:" + port;
+  // A certificate nobody vouches for, or one for another name, is refused, with a reason a player can pass on.
+  const struct {
+    std::string url;
+    bool trusted;
+    std::string why;
+  } refusals[] = {
+      {url, false, "cannot reach the relay localhost port " + port + ": its certificate is not trusted (self-signed certificate)"},
+      {"wss://127.0.0.1:" + port, true, "cannot reach the relay 127.0.0.1 port " + port + ": its certificate is not trusted (IP address mismatch)"},
+  };
   // The games trust the relay's own certificate as they would a CA's.
-  ::setenv("SSL_CERT_FILE", (dir + "/cert.pem").c_str(), 1);
-  const std::string url = "wss://localhost:" + std::to_string(relay.port);
+  const std::string trust = dir + "/cert.pem";
+  for (const auto& refusal : refusals) {
+    if (refusal.trusted) ::setenv("SSL_CERT_FILE", trust.c_str(), 1);
+    OnlineSide refused;
+    refused.dir = MakeGameDir();
+    EXPECT_EQ(StartRelayHost(refused, refusal.url, 60), "");
+    Finish(refused, 20);
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.errors.find(refusal.why), std::string::npos) << refused.errors;
+  }
+  ::setenv("SSL_CERT_FILE", trust.c_str(), 1);
   const SessionCase session = OnlineSessionCases()[0];
   OnlineSide host, guest;
   PrepareSides(session, host, guest);

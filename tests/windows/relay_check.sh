@@ -148,7 +148,7 @@ if start_relay --cert "$work/cert.pem" --key "$work/key.pem"; then
   if code=$(wait_for $host "$work/wss-untrusted-host.err" 'Room ([A-Z0-9]{6})'); then
     start_side "$wine_runner" wss-untrusted-guest "" --relay "$url" --join "$code"
     wait $! || true
-    if grep -q 'cannot reach the relay' "$work/wss-untrusted-guest.err"; then
+    if grep -q 'cannot reach the relay .*: its certificate is not trusted' "$work/wss-untrusted-guest.err"; then
       echo "ok: wss://, a Wine guest refuses a relay whose certificate Windows does not trust"
     else
       fail "wss://, a Wine guest did not refuse a relay whose certificate Windows does not trust:" \

@@ -11,6 +11,7 @@
 #include <wincrypt.h>
 #endif
 #include <libwebsockets.h>
+#include <openssl/x509_vfy.h>
 #ifndef _WIN32
 #include <poll.h>
 #endif
@@ -131,7 +132,7 @@ int Write(Link& link, lws* wsi) {
   return -1;
 }
 
-int Callback(lws* wsi, lws_callback_reasons reason, [[maybe_unused]] void* user, void* in, std::size_t size) {
+int Callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, std::size_t size) {
   lws_context* context = lws_get_context(wsi);
   Link* link = context != nullptr ? static_cast<Link*>(lws_context_user(context)) : nullptr;
   if (link == nullptr) return lws_callback_http_dummy(wsi, reason, nullptr, in, size);
@@ -158,8 +159,17 @@ int Callback(lws* wsi, lws_callback_reasons reason, [[maybe_unused]] void* user,
       link->closedByRelay = true;
       if (size > 2) link->whyGone.assign(static_cast<const char*>(in) + 2, size - 2);
       return 0;
+    case LWS_CALLBACK_OPENSSL_PERFORM_SERVER_CERT_VERIFICATION:
+      // lws refuses the certificate itself; its own text for that says nothing a player can act on.
+      if (size == 0 && link->whyGone.empty()) {
+        const int why = X509_STORE_CTX_get_error(static_cast<X509_STORE_CTX*>(user));
+        link->whyGone = std::string("its certificate is not trusted (") + X509_verify_cert_error_string(why) + ")";
+      }
+      return 0;
     case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-      link->whyGone = in != nullptr ? std::string(static_cast<const char*>(in), size) : "no answer";
+      if (link->whyGone.empty()) {
+        link->whyGone = in != nullptr ? std::string(static_cast<const char*>(in), size) : "no answer";
+      }
       link->gone = true;
       link->wsi = nullptr;
       return 0;
