@@ -49,15 +49,19 @@ TEST(MessageBand, AMessageWiderThanThePictureGoesOnMoreLinesWithEveryLetter) {
   struct Case {
     std::string message;
     int rows;  // of the band: 16 for one line, 10 more for each further line
+    std::string shown = {};  // the letters drawn, when a dash at a break is left out
   };
   const Case cases[] = {
       {"Waiting on port 7735 - Esc gives up", 16},
       {"Connecting to game-server.example.org port 7735 - Esc gives up", 26},
       {"Connecting to 2001:db8:85a3:8d3:1319:8a2e:370:7348 port 7735 - Esc gives up", 36},
+      // The dash would end the first line, or start the second.
+      {"Room 7EXA3Y - waiting for other player - Esc gives up", 26, "Room 7EXA3Y - waiting for other player Esc gives up"},
+      {"Room 7EXA3Y - waiting for the other one - Esc gives up", 26, "Room 7EXA3Y - waiting for the other one Esc gives up"},
   };
   for (const Case& c : cases) {
     const Band band = Draw(c.message);
-    EXPECT_EQ(band.inked, FontPixels(c.message)) << c.message;
+    EXPECT_EQ(band.inked, FontPixels(c.shown.empty() ? c.message : c.shown)) << c.message;
     EXPECT_EQ(band.lastRow - band.firstRow + 1, c.rows) << c.message;
     EXPECT_EQ(band.firstRow + band.lastRow + 1, kScreenHeight) << "centred: " << c.message;
   }

@@ -24,8 +24,11 @@ std::vector<std::string> Lines(const std::string& message) {
     const std::string word = message.substr(at, space == std::string::npos ? std::string::npos : space - at);
     at = space == std::string::npos ? message.size() : space + 1;
     if (!line.empty() && line.size() + 1 + word.size() > kLineLength) {
+      // A dash between two parts of the message goes with the break: it neither ends nor starts a line.
+      if (line.size() > 2 && line.compare(line.size() - 2, 2, " -") == 0) line.resize(line.size() - 2);
       lines.push_back(line);
       line.clear();
+      if (word == "-") continue;
     }
     line += (line.empty() ? "" : " ") + word;
   }

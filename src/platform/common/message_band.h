@@ -10,7 +10,8 @@
 namespace platform::common {
 
 // Draws into a copy of the picture and its DAC; a message wider than the picture
-// goes on as many lines as it needs, broken between words (four at most).
+// goes on as many lines as it needs, broken between words (four at most); a
+// " - " where it breaks is left out.
 void DrawMessageBand(Surface& video, DacLevels& dac, const std::string& message);
 
 }  // namespace platform::common
