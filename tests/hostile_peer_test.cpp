@@ -19,6 +19,7 @@
 #include "platform/net/wire.h"
 #include "support/game_fixture.h"
 #include "support/online_pair.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -57,8 +58,9 @@ void Drain(Transport& link) {
   }
 }
 
-// A guest that keeps the rules until told otherwise: its promise runs with the
-// wall clock, so the realtime host plays on as with a quiet player.
+// A guest that keeps the rules until told otherwise: like a real guest's, its
+// promises run a delay ahead of the host's, so the realtime host plays on as
+// with a quiet player however far a busy machine puts it behind the wall.
 class RogueGuest {
  public:
   explicit RogueGuest(std::vector<std::string> hostOptions = {"--no-data-check"}) {
@@ -79,7 +81,6 @@ class RogueGuest {
     Welcome welcome;
     if (!GuestHandshake(*link, hello, welcome, error)) return false;
     delay_ = welcome.delayFrames * kFrame;
-    start_ = Clock::now();
     return true;
   }
 
@@ -87,7 +88,7 @@ class RogueGuest {
   Bytes Promise(const std::vector<std::string>& keys = {}) {
     Input input;
     input.first = sent_;
-    horizon_ = std::max(horizon_, platform::machine::Units(SecondsSince(start_)) + delay_);
+    horizon_ = std::max(horizon_, hostHorizon_ + delay_);
     for (const std::string& key : keys) {
       horizon_ += kFrame;
       input.keys.push_back({horizon_, key});
@@ -102,7 +103,7 @@ class RogueGuest {
     const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (Clock::now() < end && !Ended(host)) {
       link->Send(Promise(), false);
-      Drain(*link);
+      Listen();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
@@ -113,7 +114,7 @@ class RogueGuest {
     const Clock::time_point start = Clock::now();
     for (long i = 0; !Ended(host) && SecondsSince(start) < seconds; ++i) {
       link->Send(message(i), false);
-      Drain(*link);
+      Listen();
       if (i % 64 == 63) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     while (!Ended(host) && SecondsSince(start) < seconds) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -127,10 +128,19 @@ class RogueGuest {
   std::unique_ptr<Transport> link;
 
  private:
+  // Takes what the host sent; its promises say how far the game has come.
+  void Listen() {
+    Bytes message;
+    Input input;
+    while (link->Receive(0, message) == Transport::Event::Message) {
+      if (Decode(message, input)) hostHorizon_ = std::max(hostHorizon_, input.horizon);
+    }
+  }
+
   Time delay_ = 0;
   Time horizon_ = 0;
+  Time hostHorizon_ = 0;
   std::uint32_t sent_ = 0;
-  Clock::time_point start_;
 };
 
 TEST(HostilePeer, AGuestKeyOfTheHostsEndsTheSessionAndNoneItDoesNotOwnReachesTheGame) {
@@ -166,7 +176,7 @@ TEST(HostilePeer, AThirdPlayerIsNotLetIntoARunningSession) {
   intruder.join();
   EXPECT_EQ(third, nullptr);
   EXPECT_NE(thirdError.find("no game is hosted"), std::string::npos) << thirdError;
-  EXPECT_FALSE(Ended(guest.host)) << "the session goes on";
+  EXPECT_FALSE(Ended(guest.host)) << "the session goes on: " << FileText(guest.host.dir + "/stderr.txt");
   guest.link->Close(200);
   Finish(guest.host, 15);
 }
@@ -305,8 +315,9 @@ TEST(HostilePeer, ABadStartEndsTheGuestWithAMessageOfItsOwn) {
     std::string error;
     ASSERT_TRUE(host.Open(error)) << c.name << ": " << error;
     const bool greeted = host.Greet(c.hello);
-    const Clock::time_point attacked = Clock::now();
     if (greeted && c.then) c.then(*host.link);
+    // From the attack's end: the pings take as long as this test takes to send them.
+    const Clock::time_point attacked = Clock::now();
     while (!Ended(host.guest) && SecondsSince(attacked) < 5) {
       Drain(*host.link);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
