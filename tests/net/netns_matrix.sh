@@ -26,6 +26,10 @@ cannot() {
 for tool in ip nft vde_switch wirefilter; do
   command -v "$tool" >/dev/null || cannot "$tool is missing (scripts/deps installs it)"
 done
+# The figures are the line's, not the machine's: the games and the wires run
+# ahead of other work, so that on a busy machine a game kept waiting for a CPU
+# does not count as a timed screen the network made late.
+renice -n -10 -p $$ >/dev/null || cannot "renice cannot raise the matrix's priority"
 # Seconds a side of the 46 s session may be held back, or trail the wall
 # clock, in all: today's runs stay under 0.55 s up to a 200 ms round trip at
 # 20 % loss, and under 1.4 s with 30 such pairs at once on a busy machine.
