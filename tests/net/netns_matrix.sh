@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Online sessions between two network namespaces, through a wire with delay
 # (vde_switch + wirefilter) and loss (nftables), one pair per delay and loss,
-# all at once. Prints the chosen delay, the stalls and time stalled, how far
+# two pairs per core at once. Prints the chosen delay, the stalls and time stalled, how far
 # each game fell behind the wall clock, how far the timed screens were off
 # their own time and the traffic of each. Fails when the two sides' traces
 # differ, a session did not start or was lost at up to 20 % loss, a side
@@ -110,6 +110,14 @@ start_pair() {
   pids+=($!)
 }
 
+# Pairs at once: two per core. All the games show a frame at about the same
+# moments, and more of them than that kept each other waiting for a CPU on a
+# two-core machine, which made the timed screens late.
+at_once=$(($(nproc) * 2))
+finish_pairs() {
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  pids=()
+}
 cases=()
 n=0
 for delay in ${GRAVLOK_NETNS_DELAYS:-25 50 100}; do
@@ -117,10 +125,10 @@ for delay in ${GRAVLOK_NETNS_DELAYS:-25 50 100}; do
     n=$((n + 1))
     cases+=("$n $delay $loss")
     make_pair $n $delay $loss || cannot "cannot make the namespaces here"
+    [ $((n % at_once)) -ne 0 ] || finish_pairs
   done
 done
-for pid in "${pids[@]}"; do wait "$pid"; done
-pids=()
+finish_pairs
 
 # Frames (1/35 s) by which the wall clock outran the game's own over the
 # result screen (Escape to the menu's palette) and over the credits (the quit
