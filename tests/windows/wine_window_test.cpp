@@ -44,6 +44,18 @@ std::string WineMissing(const XServer& x) {
   return x.Missing();
 }
 
+// Ends the Wine server a test before may have left running, and waits until it
+// is gone. Its desktop window lived on that test's X server, which is gone too:
+// a game started while it went down could not make its window ("Couldn't
+// create window"). The next Wine program starts a server of its own.
+void EndTheLastWineServer() {
+  Child end;
+  end.argv = {"wineserver", "-k"};
+  RunToEnd(end, milliseconds(10000));
+  end.argv = {"wineserver", "-w"};
+  RunToEnd(end, milliseconds(30000));
+}
+
 // The Windows game copied into dir, started under Wine on the server, without a
 // sound device; its standard error into dir/NAME.err. Beside a writable
 // setup.dat it is portable, so its files stay in dir as the native game's do.
@@ -135,6 +147,7 @@ TEST_P(WineMatch, AWindowUnderWineAndANativeWindowPlayAMatchToTheSameResult) {
   if (!missing.empty()) {
     SKIP_OR_FAIL(missing);
   }
+  EndTheLastWineServer();
   const bool wineHosts = GetParam().wineHosts;
   const fs::path hostDir = MakeGameDir(), guestDir = MakeGameDir();
   // The host's setup.dat is the session's: player 2 at 15 health, so a few hits end the match.
@@ -208,6 +221,7 @@ TEST(WineMessageBox, AnErrorWithNoConsoleShowsInAMessageBox) {
   if (!WineMissing(x).empty()) {
     SKIP_OR_FAIL(WineMissing(x));
   }
+  EndTheLastWineServer();
   // Wine's start leaves a windowed program no standard handles, as Explorer does.
   Child game;
   game.argv = {"wine", "start", "/unix", WindowsGame(), "--no-such-option"};
