@@ -81,7 +81,7 @@ TEST(SdlLive, ASessionPlayedInTheWindowReplaysTheSameEverywhere) {
   const Child live = WindowGame(x, dir, "live", {"--record", replay, "--trace", (dir / "live.trace").string()});
   const pid_t pid = Start(live);
   ASSERT_NE(pid, 0);
-  ASSERT_FALSE(GameWindow(x, deadline).empty());
+  ASSERT_FALSE(GameWindow(x, deadline).empty()) << "no window; the game said: " << FileText(live.err);
   TraceWatch trace(dir / "live.trace", deadline);
   // The menu's loop draws it again each pass; the first read is its fade.
   ASSERT_NE(trace.WaitFor(TraceLine("read", "pcx/menuscn\\.pcx"), 0, 2), 0u) << "no menu";
