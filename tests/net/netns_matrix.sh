@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Online sessions between two network namespaces, through a wire with delay
 # (vde_switch + wirefilter) and loss (nftables), one pair per delay and loss,
-# two pairs per core at once. Prints the chosen delay, the stalls and time stalled, how far
-# each game fell behind the wall clock, how far the timed screens were off
-# their own time and the traffic of each. Fails when the two sides' traces
+# two pairs per core at once. Prints the chosen delay, the stalls and time
+# stalled, how far each game fell behind the wall clock, how far the timed
+# screens were off their own time and the traffic of each. Fails when the two sides' traces
 # differ, a session did not start or was lost at up to 20 % loss, a side
 # stalled or fell behind for longer than the bound below, a timed screen was
 # off its time by more than its bound, or loss raised the input delay by more than a frame.
